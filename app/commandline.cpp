@@ -3,6 +3,7 @@
 #include "conversioncalculation.h"
 #include "exception.h"
 #include "libraryloader.h"
+#include "messageexcerpt.h"
 #include "unitsconverter.h"
 #include "windowlibrary.h"
 
@@ -90,7 +91,7 @@ TArguments ParseArguments(const QStringList &words)
                 throw EUsage(QStringLiteral("Opcja --pdf wymaga nazwy pliku."));
             arguments.PdfFile = words.at(++i);
         } else {
-            throw EUsage(QStringLiteral("Nieznana opcja: %1").arg(word));
+            throw EUsage(QStringLiteral("Nieznana opcja: %1").arg(InputExcerpt(word)));
         }
     }
     if (arguments.Help)
@@ -128,7 +129,7 @@ Unitsconverter::TUnit *FindUnit(const Unitsconverter::TUnitsConverter &converter
     Unitsconverter::TUnit *unit = converter.Units->FindBySysId(sysId);
     if (!unit) {
         throw ECommandLine(QStringLiteral("Nieznana jednostka: \"%1\". Listę jednostek wypisuje opcja --list.")
-                               .arg(sysId));
+                               .arg(InputExcerpt(sysId)));
     }
     return unit;
 }

@@ -3,6 +3,7 @@
 #include "numbertext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Unitsconverter {
 
@@ -22,6 +23,9 @@ TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText,
     }
     if (!std::isfinite(calculation.SrcValue))
         throw EConvertError(QStringLiteral("Wartość źródłowa jest zbyt duża."));
+    // Below the smallest normal double only a few of the 15 shown digits would be true.
+    if (calculation.SrcValue < std::numeric_limits<double>::min())
+        throw EConvertError(QStringLiteral("Wartość źródłowa jest zbyt mała."));
     if (!src || !dst)
         throw EUnitsConverterRes(QStringLiteral("Należy wybrać jednostkę źródłową i docelową."));
     // Dividing by a zero unit size would give infinity; the table is at fault, not the user.
@@ -37,6 +41,10 @@ TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText,
     const double dstValue = static_cast<double>(calculation.Conversion.DstValue);
     if (!std::isfinite(dstValue))
         throw EConvertError(QStringLiteral("Wynik przeliczenia jest zbyt duży."));
+    // A result that is not exactly 0 (a source unit of size 0 gives 0) must be a normal double too.
+    if (calculation.Conversion.DstValue != 0
+        && std::fabs(calculation.Conversion.DstValue) < std::numeric_limits<double>::min())
+        throw EConvertError(QStringLiteral("Wynik przeliczenia jest zbyt mały."));
 
     calculation.Accepted = true;
     calculation.SrcText = FormatNumber(static_cast<double>(calculation.Conversion.SrcValue), -1);

@@ -20,7 +20,8 @@ struct TCalculation
 };
 
 // Parses srcText, rejects values <= 0, converts between the two units and formats both values.
-// Raises EConvertError from the number reader and for a value or result beyond double range,
+// Raises EConvertError from the number reader and for a value or result beyond the range of normal
+// doubles (too large, or positive and below 2.2e-308),
 // EUnitsConverterRes (Polish text) for a missing unit or a destination unit of size 0.
 TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText, TUnit *src, TUnit *dst);
 

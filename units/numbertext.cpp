@@ -1,6 +1,7 @@
 #include "numbertext.h"
 
 #include "exception.h"
+#include "messageexcerpt.h"
 
 #include <QLocale>
 #include <QVarLengthArray>
@@ -262,7 +263,8 @@ qint64 RangeToInt64(const Char *first, const Char *last)
     if (!anyKept)
         return 0;
     if (!anyDigit || overflow)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(KeptDigits(first, last)));
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(InputExcerpt(KeptDigits(first, last))));
     if (negative)
         return magnitude == maxPositive + 1 ? std::numeric_limits<qint64>::min()
                                             : -static_cast<qint64>(magnitude);

@@ -9,7 +9,8 @@
 // Exact halves round away from zero; infinities and NaN are written "INF", "-INF", "NAN".
 QString FormatNumber(double value, int decimals);
 // Forgiving reader: drops every character that cannot belong to a number.
-// Raises EConvertError "'%s' is not a valid integer value" for a digit group that is not an int64.
+// Raises EConvertError "'%s' is not a valid integer value" for a digit group that is not an int64
+// (a group longer than 40 characters is quoted by its first 40 and "…").
 long double ParseNumber(const QString &text);
 QString CleanNumberText(const QString &text);
 QString DigitsOnly(const QString &text);

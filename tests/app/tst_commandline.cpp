@@ -96,6 +96,16 @@ void TestCommandLine::rejectsBadInputOnStandardError_data()
                                          << QStringLiteral("Nieznana jednostka: \"barrel\". Listę jednostek wypisuje opcja --list.\n");
     QTest::newRow("unknown destination unit") << QStringList{"1", "l", ""}
                                               << QStringLiteral("Nieznana jednostka: \"\". Listę jednostek wypisuje opcja --list.\n");
+    QTest::newRow("value below the normal range") << QStringList{"1e-320", "l", "ml"}
+                                                  << QStringLiteral("Wartość źródłowa jest zbyt mała.\n");
+    QTest::newRow("result below the normal range") << QStringList{"1e-307", "ml", "m3"}
+                                                   << QStringLiteral("Wynik przeliczenia jest zbyt mały.\n");
+    // Pasted text is quoted by its first 40 characters only.
+    QTest::newRow("100,000-digit value") << QStringList{QString(100000, u'9'), "l", "ml"}
+                                         << "'" + QString(40, u'9') + "\u2026' is not a valid integer value.\n";
+    QTest::newRow("long unknown unit") << QStringList{"1", QString(5000, u'x'), "ml"}
+                                       << "Nieznana jednostka: \"" + QString(40, u'x')
+                                              + "\u2026\". Listę jednostek wypisuje opcja --list.\n";
 }
 
 void TestCommandLine::rejectsBadInputOnStandardError()

@@ -36,6 +36,7 @@ private slots:
     void opensWithGallonsToLitresAndNothingToPrint();
     void convertsOnEnter();
     void textsFitTheirControls();
+    void conversionErrorIsShownByApplicationAndProgramGoesOn_data();
     void conversionErrorIsShownByApplicationAndProgramGoesOn();
     void escapeKeepsWindowOpenCloseButtonCloses();
     void helpButtonShowsAboutWindow();
@@ -143,21 +144,39 @@ void TestMainWindow::textsFitTheirControls()
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
 }
 
+void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("lone minus signs") << "--" << "'-' is not a valid integer value.";
+    QTest::newRow("value below the normal range") << "1e-320" << "Wartość źródłowa jest zbyt mała.";
+    // A pasted page of digits (the field holds 32,767 of them) is quoted by its first 40 only.
+    QTest::newRow("pasted page of digits") << QString(100000, u'9')
+                                           << "'" + QString(40, u'9') + "\u2026' is not a valid integer value.";
+}
+
 void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
     QString caption, text;
     TModalBoxWatcher watcher([&](QMessageBox *box) {
         caption = box->windowTitle();
         text = box->text();
         box->accept();
     });
+    QLineEdit *source = FWindow->UnitsConverterFrame->ESrcValue;
+    source->setFocus();
+    source->setText(typed);
     // The real key event goes through the application's notify, which catches what the handler raises.
-    TypeAndEnter(QStringLiteral("--"));
+    QTest::keyClick(source, Qt::Key_Return);
 
     QVERIFY(watcher.Seen());
     QCOMPARE(caption, MyApp()->Title());
-    QCOMPARE(text, QStringLiteral("'-' is not a valid integer value."));
-    QCOMPARE(FWindow->UnitsConverterFrame->ESrcValue->text(), QStringLiteral("--"));
+    QCOMPARE(text, message);
+    QCOMPARE(source->text(), typed.left(source->maxLength()));
     QCOMPARE(FWindow->UnitsConverterFrame->EDstValue->text(), QStringLiteral("0"));
 
     TypeAndEnter(QStringLiteral("10"));

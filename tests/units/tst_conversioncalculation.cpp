@@ -75,6 +75,8 @@ void TestConversionCalculation::convertsTypedValue_data()
                                                                    << QByteArray("l") << "1E-5" << "1E-5";
     QTest::newRow("imp. gal in US gal") << "1" << QByteArray("imp_gal") << QByteArray("us_liquid_gal") << "1"
                                         << "1,20094992550486";
+    QTest::newRow("smallest normal source and result") << "2,3e-308" << QByteArray("l") << QByteArray("l")
+                                                       << "2,3E-308" << "2,3E-308";
 }
 
 void TestConversionCalculation::convertsTypedValue()
@@ -145,6 +147,13 @@ void TestConversionCalculation::refusesWhatCannotBeShown_data()
                                                 << "Wartość źródłowa jest zbyt duża.";
     QTest::newRow("result beyond double range") << "1e300" << QByteArray("huge") << QByteArray("tiny")
                                                 << "Wynik przeliczenia jest zbyt duży.";
+    // Subnormal doubles hold only a few true digits of the 15 shown.
+    QTest::newRow("source below the normal range") << "1e-320" << QByteArray("l") << QByteArray("l")
+                                                   << "Wartość źródłowa jest zbyt mała.";
+    QTest::newRow("source just below the normal range") << "2,2e-308" << QByteArray("l") << QByteArray("l")
+                                                        << "Wartość źródłowa jest zbyt mała.";
+    QTest::newRow("result below the normal range") << "1e-300" << QByteArray("tiny") << QByteArray("huge")
+                                                   << "Wynik przeliczenia jest zbyt mały.";
 }
 
 void TestConversionCalculation::refusesWhatCannotBeShown()

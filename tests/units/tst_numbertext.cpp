@@ -183,6 +183,10 @@ void TestNumberText::rejectsDigitGroupsThatAreNotInt64_data()
     QTest::newRow("grouped 20 digits") << "12 345 678 901 234 567 890" << "'12345678901234567890' is not a valid integer value";
     QTest::newRow("int64 max + 1") << "9223372036854775808" << "'9223372036854775808' is not a valid integer value";
     QTest::newRow("exponent beyond int64") << "1e99999999999999999999" << "'99999999999999999999' is not a valid integer value";
+    // A pasted page of digits is quoted by its first 40 only.
+    QTest::newRow("100,000 digits") << QString(100000, u'9')
+                                    << "'" + QString(40, u'9') + "…' is not a valid integer value";
+    QTest::newRow("41 digits") << QString(41, u'1') << "'" + QString(40, u'1') + "…' is not a valid integer value";
 }
 
 void TestNumberText::rejectsDigitGroupsThatAreNotInt64()
