@@ -4,6 +4,8 @@
 #include "currentprinter.h"
 #include "docrenderer.h"
 #include "exception.h"
+#include "filereplacement.h"
+#include "messageexcerpt.h"
 #include "printpreviewwnd.h"
 #include "screenpage.h"
 
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -145,7 +148,9 @@ QString DefaultPdfFileName(const QString &title)
     return dialog.selectedFiles().constFirst();
 }
 
-// One print job on the current printer: begun on construction, ended whatever happens.
+// One print job on the current printer: begun on construction, ended by Finish or, when an error
+// cuts it short, by the destructor. A PDF file is written beside the requested one and takes its
+// place only when whole.
 class TPrintJob
 {
 public:
@@ -156,17 +161,23 @@ public:
             const QString file = PdfFileNameProvider ? PdfFileNameProvider(title) : DefaultPdfFileName(title);
             if (file.isEmpty())
                 return;
-            FPdfFileName = file;
+            try {
+                FPdfFile.emplace(file);
+            } catch (const EFileWrite &error) {
+                throw EPrinter(error.Message());
+            }
             FPreviousFileName = printer.outputFileName();
-            printer.setOutputFileName(file);
+            printer.setOutputFileName(FPdfFile->TemporaryPath());
             // A name without the .pdf suffix must not switch the printer away from PDF.
             printer.setOutputFormat(QPrinter::PdfFormat);
         }
         if (!FPainter.begin(&printer)) {
-            const QString file = FPdfFileName;
+            const bool toFile = FPdfFile.has_value();
+            const QString file = toFile ? FPdfFile->Target() : QString();
             RestoreFileName();
-            if (!file.isEmpty())
-                throw EPrinter(QStringLiteral("Nie można zapisać pliku „%1”.").arg(QDir::toNativeSeparators(file)));
+            if (toFile)
+                throw EPrinter(QStringLiteral("Nie można zapisać pliku „%1”.")
+                                   .arg(PathExcerpt(QDir::toNativeSeparators(file))));
             throw EPrinter(QStringLiteral("Nie można rozpocząć wydruku na drukarce „%1”.").arg(printer.printerName()));
         }
         PrinterCanvas = &FPainter;
@@ -187,20 +198,41 @@ public:
     bool Started() const { return FPainter.isActive(); }
     QPainter &Painter() { return FPainter; }
 
+    // Ends the job and makes sure its pages arrived: the PDF file is whole and in place, or the print
+    // service took the job. Raises EPrinter with the reason otherwise; nothing is left half-written.
+    void Finish()
+    {
+        FPainter.end();
+        PrinterCanvas = nullptr;
+        RestoreFileName();
+        if (FPdfFile) {
+            try {
+                FPdfFile->Commit(PdfFileIsComplete);
+            } catch (const EFileWrite &error) {
+                throw EPrinter(error.Message());
+            }
+            return;
+        }
+        const QString error = PrintJobDeliveryError(FPrinter);
+        if (!error.isEmpty())
+            throw EPrinter(error);
+    }
+
 private:
     // The file asked for one job is not reused by the next one.
     void RestoreFileName()
     {
-        if (FPdfFileName.isEmpty())
+        if (!FPdfFile || FFileNameRestored)
             return;
         FPrinter.setOutputFileName(FPreviousFileName);
         FPrinter.setOutputFormat(QPrinter::PdfFormat);
-        FPdfFileName.clear();
+        FFileNameRestored = true;
     }
 
     QPrinter &FPrinter;
     QPainter FPainter;
-    QString FPdfFileName;
+    std::optional<TFileReplacement> FPdfFile;
+    bool FFileNameRestored = false;
     QString FPreviousFileName;
 };
 
@@ -275,6 +307,7 @@ bool PrintDocument(const QList<QByteArray> &Script)
     // The painter ends with the job; the record must not keep pointing at it.
     RenderRecord.hDevice = 0;
     RenderRecord.hCanvas = 0;
+    job.Finish();
     return true;
 }
 

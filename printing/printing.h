@@ -12,7 +12,9 @@
 int PreviewDocument(const QList<QByteArray> &Script);
 
 // Prints the markup lines on the current printer as one job named after the document's title.
-// Returns true when the pages were handed to the printer; raises EPrinter when the printer fails.
+// Returns true when the pages were handed to the printer; raises EPrinter when the printer fails, the
+// print service does not take the job, or a PDF file cannot be written whole (the file asked for is
+// then left as it was).
 bool PrintDocument(const QList<QByteArray> &Script);
 
 // Asked for the output file when a job starts on the PDF printer; an empty answer cancels the job.

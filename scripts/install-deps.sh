@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-              libqt6printsupport6 libjansson-dev libgl-dev fonts-liberation fonts-dejavu-core)
+              libqt6printsupport6 libcups2-dev libjansson-dev libgl-dev fonts-liberation fonts-dejavu-core)
 test_packages=(libbenchmark-dev clang libclang-rt-14-dev units poppler-utils cups cups-client
                cups-ipp-utils cups-filters xvfb xauth)
 

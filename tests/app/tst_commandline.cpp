@@ -1,4 +1,6 @@
 // The command-line front, run as the real program.
+#include "../faultplaces.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,6 +53,8 @@ private slots:
     void listsTheTwentyUnitsInTableOrder();
     void writesTheReportMarkupWithCrLf();
     void writesTheReportAsOnePagePdf();
+    void failedPdfWriteExitsWithOneAndLeavesNoFile_data();
+    void failedPdfWriteExitsWithOneAndLeavesNoFile();
 };
 
 void TestCommandLine::convertsAndPrintsTheDestinationField_data()
@@ -192,6 +196,39 @@ void TestCommandLine::writesTheReportAsOnePagePdf()
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Title:\\s+Konwersja jednostek objętości\\n"))),
              qPrintable(text));
+}
+
+void TestCommandLine::failedPdfWriteExitsWithOneAndLeavesNoFile_data()
+{
+    QTest::addColumn<TFaultPlaceKind>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a folder of that name") << TFaultPlaceKind::Folder << "to jest folder.";
+    QTest::newRow("read-only folder") << TFaultPlaceKind::ReadOnlyFolder << "nie można tworzyć plików w folderze";
+    QTest::newRow("/dev/full") << TFaultPlaceKind::FullDevice << "zapis został przerwany";
+    QTest::newRow("full disk") << TFaultPlaceKind::FullDisk << "zapis został przerwany";
+}
+
+void TestCommandLine::failedPdfWriteExitsWithOneAndLeavesNoFile()
+{
+    QFETCH(TFaultPlaceKind, kind);
+    QFETCH(QString, reason);
+
+    const TFaultPlace place(kind);
+    if (!place.Unavailable.isEmpty())
+        QSKIP(qPrintable(place.Unavailable));
+    const TRun run = RunProgram({QStringLiteral("10"), QStringLiteral("imp_gal"), QStringLiteral("l"),
+                                 QStringLiteral("--pdf"), place.Target});
+    QCOMPARE(run.ExitCode, 1);
+    // The result itself is still told.
+    QCOMPARE(run.Out, QStringLiteral("45,4609\n"));
+    QVERIFY2(run.Err.startsWith(QStringLiteral("Nie można zapisać pliku „")), qPrintable(run.Err));
+    QVERIFY2(run.Err.contains(reason), qPrintable(run.Err));
+    QVERIFY2(run.Err.contains(place.Target.section(u'/', -1)), qPrintable(run.Err));
+    QCOMPARE(run.Err.count(u'\n'), 1);
+    // Nothing half-written under the name, no temporary file left beside it, an earlier file kept.
+    QCOMPARE(place.Entries(), place.Expected());
+    QVERIFY(place.OldReportKept());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -8,6 +8,8 @@
 #include "goonlineframe.h"
 #include "libraryloader.h"
 #include "modalboxwatcher.h"
+#include "../faultplaces.h"
+#include "printing.h"
 #include "printresultsframe.h"
 #include "unitsconverterframe.h"
 #include "unitsdictionaryframe.h"
@@ -16,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +42,7 @@ private slots:
     void textsFitTheirControls();
     void conversionErrorIsShownByApplicationAndProgramGoesOn_data();
     void conversionErrorIsShownByApplicationAndProgramGoesOn();
+    void failedPrintIsToldAndResultStaysForNextPrint();
     void escapeKeepsWindowOpenCloseButtonCloses();
     void helpButtonShowsAboutWindow();
     void linkOpensWebVersionOfThisCalculator();
@@ -181,6 +186,43 @@ void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn()
 
     TypeAndEnter(QStringLiteral("10"));
     QCOMPARE(FWindow->UnitsConverterFrame->EDstValue->text(), QStringLiteral("45,4609"));
+}
+
+void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
+{
+    // The print-to-PDF printer, writing to a device that takes nothing.
+    Printer().setOutputFormat(QPrinter::PdfFormat);
+    const TFaultPlace full(TFaultPlaceKind::FullDevice);
+    if (!full.Unavailable.isEmpty())
+        QSKIP(qPrintable(full.Unavailable));
+    QString answer = full.Target;
+    SetPdfFileNameProvider([&answer](const QString &) { return answer; });
+
+    TypeAndEnter(QStringLiteral("10"));
+    TPrintResultsFrame *buttons = FWindow->UnitsConverterFrame->PrintResultsFrame;
+    const QList<QByteArray> report = buttons->Script;
+    QVERIFY(!report.isEmpty());
+
+    QString text;
+    {
+        TModalBoxWatcher watcher([&](QMessageBox *box) {
+            text = box->text();
+            box->accept();
+        });
+        QTest::mouseClick(buttons->BPrint, Qt::LeftButton);
+        QTRY_VERIFY(watcher.Seen());
+    }
+    QVERIFY2(text.startsWith(QStringLiteral("Nie można zapisać pliku „/dev/full”")), qPrintable(text));
+    // Nothing is lost: the result, the report and its buttons stay.
+    QCOMPARE(FWindow->UnitsConverterFrame->EDstValue->text(), QStringLiteral("45,4609"));
+    QCOMPARE(buttons->Script, report);
+    QVERIFY(buttons->BPrint->isEnabled() && buttons->BPreview->isEnabled());
+
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("raport.pdf"));
+    QTest::mouseClick(buttons->BPrint, Qt::LeftButton);
+    QVERIFY(QFileInfo(answer).size() > 0);
+    SetPdfFileNameProvider({});
 }
 
 void TestMainWindow::escapeKeepsWindowOpenCloseButtonCloses()

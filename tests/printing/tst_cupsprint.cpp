@@ -1,6 +1,10 @@
 #include "printingfixture.h"
 
+#include "exception.h"
 #include "printing.h"
+#include "printpreviewwnd.h"
+#include "printresultsframe.h"
+#include "ui_printpreviewwnd.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -116,10 +122,18 @@ class TestCupsPrint : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void printIsOneCompletedJobNamedAfterTitle();
     void programPrintsReportFromCommandLine();
+    void queueRejectingJobsIsToldAndPrintWorksOnceItAccepts();
+    void printerDeletedBetweenPreviewAndPrintIsToldAndResultStays();
+    void stoppedSchedulerIsToldAndHeldJobSurvivesRestart();
 
 private:
+    bool StartScheduler();
+    void StopScheduler();
+    // The message of the printer error the print raised; empty when it raised none.
+    QString PrintError(const QList<QByteArray> &script);
     QString Tool(const char *name) const;
     // Runs a CUPS tool against the test's scheduler; returns its standard output, "" on failure.
     bool Run(const QString &program, const QStringList &arguments, QString *output = nullptr, int timeout = 30000);
@@ -222,7 +236,8 @@ void TestCupsPrint::initTestCase()
 {
     if (::geteuid() != 0)
         QSKIP("a CUPS scheduler of the test's own needs root");
-    for (const char *tool : {"cupsd", "lpadmin", "lpstat", "cupsenable", "cupsdisable", "ipptool", "pdfinfo"})
+    for (const char *tool : {"cupsd", "lpadmin", "lpstat", "cupsenable", "cupsdisable", "cupsaccept", "cupsreject",
+                             "ipptool", "pdfinfo"})
         if (Tool(tool).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed (packages cups, cups-client, cups-ipp-utils, "
                                             "cups-filters, poppler-utils)")
@@ -266,19 +281,7 @@ void TestCupsPrint::initTestCase()
     QVERIFY(WriteFile(folder.filePath(QStringLiteral("kalkpdf.ppd")), KalkPdfPpd));
     QVERIFY(WriteFile(folder.filePath(QStringLiteral("get-jobs.test")), GetJobsTest));
 
-    FScheduler.start(Tool("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), folder.filePath(QStringLiteral("cupsd.conf")),
-                                     QStringLiteral("-s"), folder.filePath(QStringLiteral("cups-files.conf"))});
-    QVERIFY2(FScheduler.waitForStarted(), qPrintable(FScheduler.errorString()));
-    bool running = false;
-    for (int attempt = 0; attempt < 100 && !running; ++attempt) {
-        QThread::msleep(100);
-        QString state;
-        running = FScheduler.state() == QProcess::Running
-                  && Run(Tool("lpstat"), {QStringLiteral("-h"), FServer, QStringLiteral("-r")}, &state)
-                  && state.contains(QStringLiteral("is running"));
-    }
-    QVERIFY2(running, FScheduler.readAllStandardError().constData());
-
+    QVERIFY(StartScheduler());
     QVERIFY(Run(Tool("lpadmin"), {QStringLiteral("-h"), FServer, QStringLiteral("-p"), QueueName, QStringLiteral("-E"),
                                   QStringLiteral("-v"), QStringLiteral("file://") + FOutput, QStringLiteral("-P"),
                                   folder.filePath(QStringLiteral("kalkpdf.ppd"))}));
@@ -289,7 +292,29 @@ void TestCupsPrint::initTestCase()
     LoadPrintingModules();
 }
 
-void TestCupsPrint::cleanupTestCase()
+bool TestCupsPrint::StartScheduler()
+{
+    const QDir folder(FFolder.path());
+    FScheduler.start(Tool("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), folder.filePath(QStringLiteral("cupsd.conf")),
+                                     QStringLiteral("-s"), folder.filePath(QStringLiteral("cups-files.conf"))});
+    if (!FScheduler.waitForStarted()) {
+        qWarning("%s", qPrintable(FScheduler.errorString()));
+        return false;
+    }
+    bool running = false;
+    for (int attempt = 0; attempt < 100 && !running; ++attempt) {
+        QThread::msleep(100);
+        QString state;
+        running = FScheduler.state() == QProcess::Running
+                  && Run(Tool("lpstat"), {QStringLiteral("-h"), FServer, QStringLiteral("-r")}, &state)
+                  && state.contains(QStringLiteral("is running"));
+    }
+    if (!running)
+        qWarning("%s", FScheduler.readAllStandardError().constData());
+    return running;
+}
+
+void TestCupsPrint::StopScheduler()
 {
     if (FScheduler.state() == QProcess::NotRunning)
         return;
@@ -298,6 +323,125 @@ void TestCupsPrint::cleanupTestCase()
         FScheduler.kill();
         FScheduler.waitForFinished();
     }
+}
+
+void TestCupsPrint::cleanupTestCase()
+{
+    StopScheduler();
+}
+
+void TestCupsPrint::init()
+{
+    // Whatever an earlier case left: the scheduler runs and the test's queue is current.
+    if (FScheduler.state() == QProcess::NotRunning)
+        QVERIFY(StartScheduler());
+    Printer().setPrinterName(QueueName);
+}
+
+QString TestCupsPrint::PrintError(const QList<QByteArray> &script)
+{
+    try {
+        PrintDocument(script);
+    } catch (const EPrinter &error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+void TestCupsPrint::queueRejectingJobsIsToldAndPrintWorksOnceItAccepts()
+{
+    const QList<QByteArray> script = FixtureScript("conversion.xml");
+    const QList<TJob> before = Jobs("all");
+    QVERIFY(Run(Tool("cupsreject"), {QStringLiteral("-h"), FServer, QueueName}));
+    const QString message = PrintError(script);
+    QVERIFY(Run(Tool("cupsaccept"), {QStringLiteral("-h"), FServer, QueueName}));
+    QCOMPARE(message, QStringLiteral("Drukarka „KalkPDF” nie przyjmuje teraz zadań, wydruk nie został wysłany."));
+    QCOMPARE(Jobs("all").size(), before.size());
+
+    // The same lines print once the queue takes jobs again.
+    CheckOneCompletedJob([&] { return PrintDocument(script); }, ReportTitle);
+}
+
+void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
+{
+    const QString gone = QStringLiteral("KalkGone");
+    QVERIFY(Run(Tool("lpadmin"), {QStringLiteral("-h"), FServer, QStringLiteral("-p"), gone, QStringLiteral("-E"),
+                                  QStringLiteral("-v"), QStringLiteral("file:///dev/null"), QStringLiteral("-P"),
+                                  QDir(FFolder.path()).filePath(QStringLiteral("kalkpdf.ppd"))}));
+    Printer().setPrinterName(gone);
+    QCOMPARE(Printer().printerName(), gone);
+
+    QWidget window;
+    auto *frame = new TPrintResultsFrame(&window);
+    frame->Script = FixtureScript("conversion.xml");
+    frame->Script[0] = "<document><head><title>" + ReportTitle.toUtf8() + "</title>";
+    frame->SetEnabled(true);
+    window.show();
+    const QList<QByteArray> report = frame->Script;
+
+    // While the preview is open the printer goes; then the user presses "Drukuj".
+    bool deleted = false;
+    QTimer::singleShot(50, [&] {
+        deleted = Run(Tool("lpadmin"), {QStringLiteral("-h"), FServer, QStringLiteral("-x"), gone});
+        PrintPreviewWnd->Controls()->BPrint->click();
+    });
+    QString message;
+    try {
+        frame->BPreviewClick();
+    } catch (const EPrinter &error) {
+        message = error.Message();
+    }
+    QVERIFY(deleted);
+    QCOMPARE(message, QStringLiteral("Drukarka „KalkGone” już nie istnieje, wydruk nie został wysłany. "
+                                     "Wybierz drukarkę przyciskiem „Drukarka...”."));
+    QCOMPARE(frame->Script, report);
+    QVERIFY(frame->BPrint->isEnabled() && frame->BPreview->isEnabled());
+
+    // With a printer that exists the same report prints.
+    Printer().setPrinterName(QueueName);
+    CheckOneCompletedJob([&] {
+        frame->BPrintClick();
+        return true;
+    }, ReportTitle);
+}
+
+void TestCupsPrint::stoppedSchedulerIsToldAndHeldJobSurvivesRestart()
+{
+    const QList<QByteArray> script = [] {
+        QList<QByteArray> lines = FixtureScript("conversion.xml");
+        lines[0] = "<document><head><title>" + ReportTitle.toUtf8() + "</title>";
+        return lines;
+    }();
+
+    // A job the scheduler holds when it stops is still there when it comes back.
+    QVERIFY(HoldQueue(true));
+    QVERIFY(PrintDocument(script));
+    const QList<TJob> held = Jobs("not-completed");
+    QCOMPARE(held.size(), 1);
+    StopScheduler();
+
+    // While it is stopped a print is told, by the window's service and by the command line.
+    const QString message = PrintError(script);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kalkulator-objetosci");
+    QProcess commandLine;
+    commandLine.start(program, {QStringLiteral("1"), QStringLiteral("imp_gal"), QStringLiteral("l"), QStringLiteral("--print")});
+    QVERIFY(commandLine.waitForFinished(60000));
+    const QString told = QString::fromUtf8(commandLine.readAllStandardError());
+
+    QVERIFY(StartScheduler());
+    QCOMPARE(message, QStringLiteral("Usługa drukowania nie odpowiada, wydruk na drukarce „KalkPDF” nie został wysłany."));
+    // A program started while the scheduler is away finds no printer at all.
+    QCOMPARE(commandLine.exitCode(), 1);
+    QCOMPARE(told, QStringLiteral("W systemie nie ma drukarki. Raport można zapisać do pliku opcją --pdf PLIK.\n"));
+
+    const QList<TJob> kept = Jobs("not-completed");
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.constFirst().Id, held.constFirst().Id);
+    QVERIFY(HoldQueue(false));
+    QVERIFY(WaitUntilQueueIsEmpty());
+
+    // And the same lines print again now that it runs.
+    CheckOneCompletedJob([&] { return PrintDocument(script); }, ReportTitle);
 }
 
 void TestCupsPrint::printIsOneCompletedJobNamedAfterTitle()

@@ -1,6 +1,9 @@
 #include "printingfixture.h"
 
+#include "../faultplaces.h"
+
 #include "exception.h"
+#include "filereplacement.h"
 #include "printing.h"
 #include "printpreviewwnd.h"
 #include "screenpage.h"
@@ -31,6 +34,8 @@ private slots:
     void cancelledFileNamePrintsNothing();
     void fileNameIsAskedAgainForEveryJob();
     void unwritableFileRaisesPrinterErrorAndEndsNothingOpen();
+    void failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data();
+    void failedWriteLeavesNothingHalfWrittenAndNextJobWorks();
     void defaultFileNameDialogSuggestsDocumentsFolder();
     void previewShowsScreenPageAndReturnsWindowResult();
     void previewThenPrintPaginatesAgain();
@@ -227,6 +232,52 @@ void TestPrinting::unwritableFileRaisesPrinterErrorAndEndsNothingOpen()
     AnswerFileName(file);
     QVERIFY(PrintDocument(FixtureScript("conversion.xml")));
     QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("1"));
+}
+
+void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data()
+{
+    QTest::addColumn<TFaultPlaceKind>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a folder of that name") << TFaultPlaceKind::Folder << "to jest folder.";
+    QTest::newRow("read-only folder") << TFaultPlaceKind::ReadOnlyFolder << "nie można tworzyć plików w folderze";
+    QTest::newRow("/dev/full") << TFaultPlaceKind::FullDevice << "zapis został przerwany";
+    QTest::newRow("full disk") << TFaultPlaceKind::FullDisk << "zapis został przerwany";
+}
+
+void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks()
+{
+    QFETCH(TFaultPlaceKind, kind);
+    QFETCH(QString, reason);
+
+    const QList<QByteArray> script = FixtureScript("threepages.xml");
+    {
+        const TFaultPlace place(kind);
+        if (!place.Unavailable.isEmpty())
+            QSKIP(qPrintable(place.Unavailable));
+        // The name the save dialog would give.
+        AnswerFileName(place.Target);
+        QString message;
+        try {
+            PrintDocument(script);
+        } catch (const EPrinter &error) {
+            message = error.Message();
+        }
+        QVERIFY2(message.startsWith(QStringLiteral("Nie można zapisać pliku „")), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(!Printer().paintingActive());
+        QVERIFY(Printer().outputFileName().isEmpty());
+        QCOMPARE(place.Entries(), place.Expected());
+        QVERIFY(place.OldReportKept());
+    }
+
+    // Once the fault is gone the same document prints whole.
+    const QString file = OutputFile(QStringLiteral("after-fault.pdf"));
+    AnswerFileName(file);
+    QVERIFY(PrintDocument(script));
+    QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("3"));
+    QVERIFY(PdfFileIsComplete(file));
+    QFile::remove(file);
 }
 
 void TestPrinting::defaultFileNameDialogSuggestsDocumentsFolder()
