@@ -40,5 +40,9 @@ Q_COREAPP_STARTUP_FUNCTION(WatchWindows)
 
 int main(int argc, char **argv)
 {
+#if defined(KALK_DAMAGED_VOLUME_TABLE)
+    // Built with a damaged volume table: the program's own tables go, the damaged one stays in their place.
+    Q_CLEANUP_RESOURCE(kalk_units);
+#endif
     return RunApplication(argc, argv);
 }
