@@ -38,26 +38,6 @@ public:
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
-// An off-screen bitmap of the image library, destroyed at the end of the refresh.
-class TContextBitmap
-{
-public:
-    TContextBitmap(int width, int height)
-        // No reference canvas: the bitmap keeps a ratio of 1 and the world transform does the scaling.
-        : Index(ImageLib_ContextBitmap_Create(0, width, height, 24))
-    {
-    }
-    ~TContextBitmap()
-    {
-        if (Index)
-            ImageLib_ContextBitmap_Destroy(Index);
-    }
-    TContextBitmap(const TContextBitmap &) = delete;
-    TContextBitmap &operator=(const TContextBitmap &) = delete;
-
-    const std::uint32_t Index;
-};
-
 QImage WhitePage(int width, int height)
 {
     QImage page(qMax(width, 1), qMax(height, 1), QImage::Format_RGB32);
@@ -143,6 +123,7 @@ TPrintPreviewWnd::~TPrintPreviewWnd()
     // Hiding during destruction moves the focus; nothing may reach the handlers then.
     ui->CBScale->disconnect(this);
     FPagePainter.reset();
+    ReleasePageMemory();
     delete ui;
 }
 
@@ -222,10 +203,13 @@ void TPrintPreviewWnd::showEvent(QShowEvent *event)
 void TPrintPreviewWnd::hideEvent(QHideEvent *event)
 {
     TBaseForm::hideEvent(event);
-    // A closed preview keeps no page picture (up to ~90 MB at 500 %).
+    // A closed preview keeps no page memory (up to ~90 MB for each of picture and bitmap at 500 %),
+    // and the next one does not start with a page at this scale: it opens at 100 %.
     if (!event->spontaneous()) {
         FPagePainter.reset();
-        FImage->ReleasePicture();
+        ReleasePageMemory();
+        FScale = LimitedScale(1.0);
+        FDrawnScale = 0;
     }
 }
 
@@ -263,6 +247,35 @@ bool TPrintPreviewWnd::eventFilter(QObject *watched, QEvent *event)
 void TPrintPreviewWnd::RefreshView()
 {
     TWaitCursor wait;
+    if (DrawPage()) {
+        FDrawnScale = FScale;
+        return;
+    }
+    // Nothing of the failed attempt is kept: the smaller page needs that memory.
+    const double failed = FScale;
+    FPagePainter.reset();
+    ReleasePageMemory();
+    const bool back = FDrawnScale > 0 && FDrawnScale < failed;
+    ErrorMsg(QStringLiteral("Za mało pamięci, aby pokazać stronę w skali %1%. %2")
+                 .arg(static_cast<long long>(std::floor(failed * 100)))
+                 .arg(back ? QStringLiteral("Podgląd wraca do skali %1%.")
+                                 .arg(static_cast<long long>(std::floor(FDrawnScale * 100)))
+                           : QStringLiteral("Wybierz mniejszą skalę."))
+                 .toUtf8());
+    if (back) {
+        FScale = FDrawnScale;
+        // The scale box shows the scale in force, even where an entry of the list was picked.
+        FScaleSelected = false;
+        if (DrawPage())
+            return;
+    }
+    // Not even that: a white page of the size asked for, without memory behind it.
+    FDrawnScale = 0;
+    FImage->SetPicture(QImage());
+}
+
+bool TPrintPreviewWnd::DrawPage()
+{
     // The pagination canvas belongs to the picture about to be replaced.
     FPagePainter.reset();
 
@@ -277,35 +290,59 @@ void TPrintPreviewWnd::RefreshView()
     const int bitmapHeight = static_cast<int>(std::ceil(height * ratio));
 
     QImage &page = FImage->NewPicture(QSize(qMax(bitmapWidth, 1), qMax(bitmapHeight, 1)), ratio);
-    bool copied = false;
-    if (bitmapWidth > 0 && bitmapHeight > 0 && !page.isNull()) {
-        TContextBitmap bitmap(bitmapWidth, bitmapHeight);
-        QPainter *canvas = bitmap.Index ? CanvasPainter(ImageLib_ContextBitmap_GetDC(bitmap.Index)) : nullptr;
-        if (canvas && canvas->isActive() && canvas->device()->devType() == QInternal::Image) {
-            ImageLib_ContextBitmap_Clear(bitmap.Index, 0xFFFFFF);
-            const qreal factor = static_cast<float>(FScale) * ratio;
-            canvas->setWorldTransform(QTransform::fromScale(factor, factor));
-
-            DOCRENDER record{};
-            record.hDevice = 0;
-            record.hCanvas = CanvasHandle(canvas);
-            record.uResolution = static_cast<std::uint32_t>(ScreenResolution());
-            record.uPhysicalWidth = static_cast<std::uint32_t>(FPageWidth);
-            record.uPhysicalHeight = static_cast<std::uint32_t>(FPageHeight);
-            record.uFirstPage = static_cast<std::uint32_t>(FCurrentPage + 1);
-            record.uLastPage = record.uFirstPage;
-            record.bCountPages = false;
-            record.bSavePagesToFiles = false;
-            record.lpPageBreakProc = nullptr;
-            DocRend_RenderRange(FRendObj, &record);
-
-            canvas->resetTransform();
-            CopyPicture(*static_cast<const QImage *>(canvas->device()), page);
-            copied = true;
-        }
-    }
-    if (!copied)
+    if (bitmapWidth <= 0 || bitmapHeight <= 0) {
         page.fill(Qt::white);
+        return true;
+    }
+    if (page.isNull())
+        return false;
+    const std::uint32_t bitmap = PageBitmap(bitmapWidth, bitmapHeight);
+    QPainter *canvas = bitmap ? CanvasPainter(ImageLib_ContextBitmap_GetDC(bitmap)) : nullptr;
+    if (!canvas || !canvas->isActive() || canvas->device()->devType() != QInternal::Image)
+        return false;
+    ImageLib_ContextBitmap_Clear(bitmap, 0xFFFFFF);
+    const qreal factor = static_cast<float>(FScale) * ratio;
+    canvas->setWorldTransform(QTransform::fromScale(factor, factor));
+
+    DOCRENDER record{};
+    record.hDevice = 0;
+    record.hCanvas = CanvasHandle(canvas);
+    record.uResolution = static_cast<std::uint32_t>(ScreenResolution());
+    record.uPhysicalWidth = static_cast<std::uint32_t>(FPageWidth);
+    record.uPhysicalHeight = static_cast<std::uint32_t>(FPageHeight);
+    record.uFirstPage = static_cast<std::uint32_t>(FCurrentPage + 1);
+    record.uLastPage = record.uFirstPage;
+    record.bCountPages = false;
+    record.bSavePagesToFiles = false;
+    record.lpPageBreakProc = nullptr;
+    DocRend_RenderRange(FRendObj, &record);
+
+    canvas->resetTransform();
+    CopyPicture(*static_cast<const QImage *>(canvas->device()), page);
+    return true;
+}
+
+std::uint32_t TPrintPreviewWnd::PageBitmap(int width, int height)
+{
+    if (FBitmap && FBitmapWidth == width && FBitmapHeight == height)
+        return FBitmap;
+    // The old bitmap goes first, so that the two never take memory at once.
+    if (FBitmap)
+        ImageLib_ContextBitmap_Destroy(FBitmap);
+    // No reference canvas: the bitmap keeps a ratio of 1 and the world transform does the scaling.
+    FBitmap = ImageLib_ContextBitmap_Create(0, width, height, 24);
+    FBitmapWidth = FBitmap ? width : 0;
+    FBitmapHeight = FBitmap ? height : 0;
+    return FBitmap;
+}
+
+void TPrintPreviewWnd::ReleasePageMemory()
+{
+    FImage->ReleasePicture();
+    if (FBitmap && ImageLibLoaded())
+        ImageLib_ContextBitmap_Destroy(FBitmap);
+    FBitmap = 0;
+    FBitmapWidth = FBitmapHeight = 0;
 }
 
 void TPrintPreviewWnd::PositionImage()

@@ -51,6 +51,8 @@ public:
     int CurrentPage() const { return FCurrentPage; }
     double Scale() const { return FScale; }
 
+    // Draws the current page at the current scale. When the memory for it cannot be had, says so and
+    // goes back to the last scale that could be drawn.
     void RefreshView();
     void PositionImage();
     void UpdateInterface();
@@ -91,6 +93,12 @@ private:
     void PlaceImage();
     int PageCount() const;
     void WatchWheel(QWidget *widget);
+    // Draws the page into the picture; false when the memory for it cannot be had.
+    bool DrawPage();
+    // The off-screen bitmap of that size, kept from one refresh to the next while the window is open.
+    std::uint32_t PageBitmap(int width, int height);
+    // Gives back the memory of the page picture and of its bitmap.
+    void ReleasePageMemory();
 
     Ui::TPrintPreviewWnd *ui;
     QWidget *FImageHolder = nullptr;
@@ -106,6 +114,10 @@ private:
     int FPageHeight = 0;
     double FScale = 1.0;
     bool FScaleSelected = false;
+    double FDrawnScale = 0; // the last scale whose page could be drawn; 0 before the first
+    std::uint32_t FBitmap = 0;
+    int FBitmapWidth = 0;
+    int FBitmapHeight = 0;
 };
 
 // The single preview window of the run, created hidden at start-up; the printing service

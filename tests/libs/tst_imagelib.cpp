@@ -272,7 +272,6 @@ void TImageLibTest::recreatedBitmapOfTheSameShapeShowsNoOldPixels()
     const uint32_t first = ImageLib_ContextBitmap_Create(referenceDC, 64, 48, uint8_t(bpp));
     QVERIFY(first != 0);
     Scribble(first);
-    const uchar *firstPixels = BitmapPixels(first).constBits();
     QCOMPARE(ImageLib_ContextBitmap_Destroy(first), 1u);
 
     const uint32_t second = ImageLib_ContextBitmap_Create(referenceDC, 64, 48, uint8_t(bpp));
@@ -281,7 +280,6 @@ void TImageLibTest::recreatedBitmapOfTheSameShapeShowsNoOldPixels()
     QCOMPARE(ImageLib_ContextBitmap_GetDC(first), IL_HDC{0});
     QCOMPARE(ImageLib_ContextBitmap_Destroy(first), 0u);
     const QImage &pixels = BitmapPixels(second);
-    QCOMPARE(pixels.constBits(), firstPixels); // the freed pixels were taken again
     QCOMPARE(pixels.size(), QSize(64, 48) * ratio);
     QCOMPARE(pixels.devicePixelRatio(), ratio);
     QCOMPARE(ImageLib_ContextBitmap_GetBpp(second), uint8_t(bpp));

@@ -1,5 +1,7 @@
 #include "printingfixture.h"
 
+#include "../app/modalboxwatcher.h"
+#include "imagelib.h"
 #include "pageimage.h"
 #include "printpreviewwnd.h"
 #include "ui_printpreviewwnd.h"
@@ -50,6 +52,27 @@ int DarkPixels(const QImage &image)
     return count;
 }
 
+// The image library as it behaves when memory runs out: bitmaps above a size are refused.
+ImageLib_ContextBitmap_Create_t RealCreate = nullptr;
+constexpr qint64 AvailablePixels = qint64(4000) * 4000; // 400 % of an A4 page fits, 500 % does not
+
+std::uint32_t IMAGELIB_CALL CreateWithinMemory(IL_HDC hRefDC, std::int32_t lWidth, std::int32_t lHeight,
+                                              std::uint8_t nBpp)
+{
+    return qint64(lWidth) * lHeight > AvailablePixels ? 0 : RealCreate(hRefDC, lWidth, lHeight, nBpp);
+}
+
+// Memory runs short for the time of one test.
+struct TShortOfMemory
+{
+    TShortOfMemory()
+    {
+        RealCreate = ImageLib_ContextBitmap_Create;
+        ImageLib_ContextBitmap_Create = CreateWithinMemory;
+    }
+    ~TShortOfMemory() { ImageLib_ContextBitmap_Create = RealCreate; }
+};
+
 } // namespace
 
 class TestPrintPreviewWnd : public QObject
@@ -69,6 +92,8 @@ private slots:
     void buttonsAndEscapeGiveModalResults_data();
     void buttonsAndEscapeGiveModalResults();
     void everyShowStartsOnPageOneAtFullSize();
+    void closingGivesPageMemoryBackAndNextShowStartsSmall();
+    void memoryRunningOutIsToldAndSmallerScaleStaysUsable();
     void firstShowMaximisesOnlyOnce();
     void cannotBeMadeSmallerThanCreated();
     void wheelScrollsPageVerticallyWithoutTurningIt();
@@ -337,6 +362,55 @@ void TestPrintPreviewWnd::everyShowStartsOnPageOneAtFullSize()
     QCOMPARE(preview.Window.Scale(), 1.0);
     QCOMPARE(preview.ScaleText(), QStringLiteral("100%"));
     QCOMPARE(preview.Controls().CBScale->count(), 10);
+}
+
+void TestPrintPreviewWnd::closingGivesPageMemoryBackAndNextShowStartsSmall()
+{
+    TShownPreview preview("conversion.xml");
+    preview.Controls().CBScale->setEditText(QStringLiteral("500%"));
+    preview.Window.DoSelectScale();
+    QCOMPARE(preview.Window.Image()->Canvas().size(), QSize(A4ScreenWidth * 5, A4ScreenHeight * 5)
+                                                          * preview.Window.devicePixelRatio());
+    preview.Window.hide();
+    QVERIFY(preview.Window.Image()->Canvas().isNull());
+
+    // The printing service paginates on the page canvas before the next show: at 100 %, not at 500 %.
+    QVERIFY(preview.Window.PageCanvas());
+    QCOMPARE(preview.Window.Image()->Canvas().size(), QSize(A4ScreenWidth, A4ScreenHeight));
+}
+
+void TestPrintPreviewWnd::memoryRunningOutIsToldAndSmallerScaleStaysUsable()
+{
+    TShownPreview preview("conversion.xml");
+    const TShortOfMemory shortOfMemory;
+    if (preview.Window.devicePixelRatio() != 1)
+        QSKIP("the page sizes below are for a screen of pixel ratio 1");
+    const QImage full = preview.Picture();
+
+    QString text;
+    {
+        TModalBoxWatcher watcher([&](QMessageBox *box) {
+            text = box->text();
+            box->accept();
+        });
+        preview.Controls().CBScale->setEditText(QStringLiteral("500%"));
+        preview.Window.DoSelectScale();
+        QVERIFY(watcher.Seen());
+    }
+    QCOMPARE(text, QStringLiteral("Za mało pamięci, aby pokazać stronę w skali 500%. Podgląd wraca do skali 100%."));
+    // The page shown before is shown again, and the scale box says so.
+    QCOMPARE(preview.Window.Scale(), 1.0);
+    QCOMPARE(preview.ScaleText(), QStringLiteral("100%"));
+    QCOMPARE(preview.Window.Image()->size(), QSize(A4ScreenWidth, A4ScreenHeight));
+    QCOMPARE(preview.Picture(), full);
+    QVERIFY(preview.Controls().SBZoomIn->isEnabled());
+
+    // A smaller scale that fits the memory is drawn as usual.
+    preview.Controls().CBScale->setEditText(QStringLiteral("400%"));
+    preview.Window.DoSelectScale();
+    QCOMPARE(preview.Window.Scale(), 4.0);
+    QCOMPARE(preview.Window.Image()->size(), QSize(A4ScreenWidth * 4, A4ScreenHeight * 4));
+    QVERIFY(DarkPixels(preview.Picture()) > DarkPixels(full));
 }
 
 void TestPrintPreviewWnd::firstShowMaximisesOnlyOnce()
