@@ -3,14 +3,24 @@
 #include "exception.h"
 #include "messageboxes.h"
 
+#include <new>
+
 void ShowException(const std::exception &error)
 {
     const auto *own = dynamic_cast<const Exception *>(&error);
-    const QString message = own ? own->Message() : QString::fromUtf8(error.what());
+    // Running out of memory is told in the program's language, not as "std::bad_alloc".
+    const QString message = own                                              ? own->Message()
+                            : dynamic_cast<const std::bad_alloc *>(&error) ? OutOfMemoryText()
+                                                                           : QString::fromUtf8(error.what());
     MsgBox(ExceptionDisplayText(message).toUtf8(), Messageboxes::MsgBoxOk | Messageboxes::MsgBoxIconError);
 }
 
 void ShowUnknownException()
 {
     MsgBox(QByteArray(), Messageboxes::MsgBoxOk | Messageboxes::MsgBoxIconError);
+}
+
+QString OutOfMemoryText()
+{
+    return QStringLiteral("Za mało pamięci, aby dokończyć tę czynność.");
 }

@@ -11,5 +11,7 @@
 
 // Shows an escaped exception: Exception's message, else what() of any other std::exception.
 void ShowException(const std::exception &error);
+// What the user is told when memory runs out (std::bad_alloc).
+QString OutOfMemoryText();
 // Shows a thrown object that is no std::exception: an error box with an empty message.
 void ShowUnknownException();

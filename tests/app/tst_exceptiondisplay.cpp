@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <new>
+
 #include <stdexcept>
 
 class TestExceptionDisplay : public QObject
@@ -66,6 +68,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("program's own error") << 0 << QStringLiteral("Units conversion table item no 3 lacks name.");
         QTest::newRow("other standard error") << 1 << QStringLiteral("zły format.");
+        QTest::newRow("memory ran out") << 3 << QStringLiteral("Za mało pamięci, aby dokończyć tę czynność.");
         QTest::newRow("anything else thrown") << 2 << QString();
     }
 
@@ -79,6 +82,8 @@ private slots:
                     throw Exception(QStringLiteral("Units conversion table item no 3 lacks name"));
                 if (kind == 1)
                     throw std::runtime_error("zły format");
+                if (kind == 3)
+                    throw std::bad_alloc();
                 throw 42;
             } catch (const std::exception &error) {
                 ShowException(error);

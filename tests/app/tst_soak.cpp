@@ -117,6 +117,7 @@ void TestSoak::longSessionGivesPreviewMemoryBack()
     const int conversionsPerRound = Conversions / Previews;
     // The first two rounds, one at each scale, fill the caches that stay for the whole run (fonts, glyphs).
     Round(0, conversionsPerRound, 100);
+    const qint64 afterOne = ResidentBytes();
     Round(1, conversionsPerRound, 500);
     if (QTest::currentTestFailed())
         return;
@@ -125,8 +126,9 @@ void TestSoak::longSessionGivesPreviewMemoryBack()
         Round(round, conversionsPerRound, round % 2 ? 500 : 100);
     const qint64 afterAll = ResidentBytes();
 
-    qInfo("resident memory after the first rounds %.1f MiB, after %d conversions and %d previews %.1f MiB; %.1f s",
-          MiB(afterFirst), Conversions, Previews, MiB(afterAll), clock.elapsed() / 1000.0);
+    qInfo("resident memory after the first round (100 %%) %.1f MiB, after the second (500 %%) %.1f MiB, "
+          "after %d conversions and %d previews %.1f MiB; %.1f s",
+          MiB(afterOne), MiB(afterFirst), Conversions, Previews, MiB(afterAll), clock.elapsed() / 1000.0);
     QVERIFY2(afterAll - afterFirst <= Tolerance,
              qPrintable(QStringLiteral("%1 MiB more").arg(MiB(afterAll - afterFirst), 0, 'f', 1)));
 }
