@@ -10,13 +10,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -73,6 +77,41 @@ struct TShortOfMemory
     ~TShortOfMemory() { ImageLib_ContextBitmap_Create = RealCreate; }
 };
 
+// Under a real memory limit (run in a child process: the limit is for the whole process): the preview
+// is shown, then asked for 500 % and 200 %; every message box and the state after each step is written
+// to stdout.
+int RunUnderMemoryLimit(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    LoadPrintingModules();
+    UsePdfPrinter();
+    TShownPreview preview("conversion.xml");
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            std::printf("message: %s\n", box->text().toUtf8().constData());
+            box->accept();
+        }
+    });
+    watcher.start(10);
+    // From here on the process may take about 100 MB more: a page at 500 % needs two buffers of 85 MB.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 2;
+    const rlim_t used = statm.readAll().split(' ').value(0).toULongLong() * rlim_t(::sysconf(_SC_PAGESIZE));
+    const rlimit limit{used + (rlim_t(100) << 20), used + (rlim_t(100) << 20)};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        return 2;
+    for (const char *scale : {"500%", "200%"}) {
+        preview.Controls().CBScale->setEditText(QString::fromLatin1(scale));
+        preview.Window.DoSelectScale();
+        std::printf("%s: %s %dx%d\n", scale, qPrintable(preview.ScaleText()), preview.Window.Image()->width(),
+                    preview.Window.Image()->height());
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 class TestPrintPreviewWnd : public QObject
@@ -94,6 +133,7 @@ private slots:
     void everyShowStartsOnPageOneAtFullSize();
     void closingGivesPageMemoryBackAndNextShowStartsSmall();
     void memoryRunningOutIsToldAndSmallerScaleStaysUsable();
+    void realMemoryLimitIsToldAndSmallerScaleStaysUsable();
     void firstShowMaximisesOnlyOnce();
     void cannotBeMadeSmallerThanCreated();
     void wheelScrollsPageVerticallyWithoutTurningIt();
@@ -413,6 +453,23 @@ void TestPrintPreviewWnd::memoryRunningOutIsToldAndSmallerScaleStaysUsable()
     QVERIFY(DarkPixels(preview.Picture()) > DarkPixels(full));
 }
 
+void TestPrintPreviewWnd::realMemoryLimitIsToldAndSmallerScaleStaysUsable()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's shadow memory does not fit under an address-space limit");
+#endif
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--under-memory-limit")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{
+        QStringLiteral("message: Za mało pamięci, aby pokazać stronę w skali 500%. Podgląd wraca do skali 100%."),
+        QStringLiteral("500%: 100% %1x%2").arg(A4ScreenWidth).arg(A4ScreenHeight),
+        QStringLiteral("200%: 200% %1x%2").arg(A4ScreenWidth * 2).arg(A4ScreenHeight * 2)}));
+}
+
 void TestPrintPreviewWnd::firstShowMaximisesOnlyOnce()
 {
     TShownPreview preview("conversion.xml");
@@ -542,5 +599,13 @@ void TestPrintPreviewWnd::speedButtonGlyphsHaveDisabledState()
     }
 }
 
-QTEST_MAIN(TestPrintPreviewWnd)
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--under-memory-limit") == 0)
+        return RunUnderMemoryLimit(argc, argv);
+    QApplication application(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestPrintPreviewWnd test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_printpreviewwnd.moc"
