@@ -397,10 +397,11 @@ void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
     QCOMPARE(frame->Script, report);
     QVERIFY(frame->BPrint->isEnabled() && frame->BPreview->isEnabled());
 
-    // With a printer that exists the same report prints.
+    // With a printer that exists the same report is previewed and printed from the preview.
     Printer().setPrinterName(QueueName);
     CheckOneCompletedJob([&] {
-        frame->BPrintClick();
+        QTimer::singleShot(50, [] { PrintPreviewWnd->Controls()->BPrint->click(); });
+        frame->BPreviewClick();
         return true;
     }, ReportTitle);
 }
