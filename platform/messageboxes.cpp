@@ -2,6 +2,7 @@
 
 #include "appcommons.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
@@ -61,6 +62,28 @@ QMessageBox::Icon IconOf(unsigned flags)
     }
 }
 
+// A screen reader meets a message box as an alert and reads its text with it.
+class TMessageBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit TMessageBoxAccessible(QMessageBox *box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QMessageBox *>(widget());
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return box->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *MessageBoxAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QMessageBox") && object && object->isWidgetType())
+        return new TMessageBoxAccessible(static_cast<QMessageBox *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 int MsgBox(const QByteArray &Text, unsigned Flags)
@@ -72,6 +95,8 @@ int MsgBox(const QByteArray &Text, unsigned Flags)
         return ButtonsOf(Flags).first().Id;
     }
 
+    static const bool factoryInstalled = (QAccessible::installFactory(MessageBoxAccessible), true);
+    Q_UNUSED(factoryInstalled);
     TArrowCursor arrow;
     QMessageBox box(IconOf(Flags), MyApp()->Title(), text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);

@@ -1,11 +1,26 @@
 #include "pageimage.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
+
+namespace {
+
+// A screen reader meets the page as a picture named after the page it shows.
+QAccessibleInterface *PageImageAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TPageImage") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
 
 TPageImage::TPageImage(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(PageImageAccessible), true);
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

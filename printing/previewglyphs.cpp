@@ -1,5 +1,6 @@
 #include "previewglyphs.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -76,25 +77,56 @@ void DrawGlyph(QPainter &p, TPreviewGlyph glyph, const QColor &colour)
     }
 }
 
-QPixmap GlyphPixmap(TPreviewGlyph glyph, const QColor &colour, qreal ratio)
+// Draws the glyph's 16 x 16 design into whatever rectangle it is asked for.
+class TGlyphEngine : public QIconEngine
 {
-    QPixmap pixmap(qRound(GlyphSize * ratio), qRound(GlyphSize * ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    DrawGlyph(p, glyph, colour);
-    return pixmap;
-}
+public:
+    TGlyphEngine(TPreviewGlyph glyph, const QColor &colour, const QColor &disabledColour)
+        : FGlyph(glyph), FColour(colour), FDisabledColour(disabledColour)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / qreal(GlyphSize), rect.height() / qreal(GlyphSize));
+        DrawGlyph(*painter, FGlyph, mode == QIcon::Disabled ? FDisabledColour : FColour);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // QIcon asks for the size in device pixels already multiplied by scale, and sets the ratio itself.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(qMax(size.width(), 1), qMax(size.height(), 1));
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, pixmap.rect(), mode, state);
+        }
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new TGlyphEngine(*this); }
+    QString key() const override { return QStringLiteral("TGlyphEngine"); }
+
+private:
+    TPreviewGlyph FGlyph;
+    QColor FColour;
+    QColor FDisabledColour;
+};
 
 } // namespace
 
-QIcon PreviewGlyph(TPreviewGlyph glyph)
+QIcon PreviewGlyph(TPreviewGlyph glyph, const QColor &colour, const QColor &disabledColour)
 {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(GlyphPixmap(glyph, QColor(0, 0, 128), ratio), QIcon::Normal);
-        icon.addPixmap(GlyphPixmap(glyph, QColor(160, 160, 160), ratio), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new TGlyphEngine(glyph, colour, disabledColour));
 }

@@ -3,6 +3,7 @@
 
 #include "currentprinter.h"
 #include "docrenderer.h"
+#include "fixedcolours.h"
 #include "geometricslib.h"
 #include "imagelib.h"
 #include "messageboxes.h"
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWheelEvent>
 
@@ -59,6 +61,47 @@ void CopyPicture(const QImage &bitmap, QImage &page)
                       QRect(QPoint(0, 0), page.size()));
 }
 
+// The speed buttons' glyphs, navy on the tool bar; lighter on a dark one.
+void PaintGlyphs(Ui::TPrintPreviewWnd &ui)
+{
+    const QColor background = ui.Panel1->palette().color(QPalette::Window);
+    const QColor colour = FixedColour(FixedColours::Navy, background);
+    const QColor disabled = IsDarkBackground(background)
+        ? ui.Panel1->palette().color(QPalette::Disabled, QPalette::ButtonText)
+        : QColor(160, 160, 160);
+    const std::pair<QToolButton *, TPreviewGlyph> glyphs[] = {
+        {ui.BFirst, TPreviewGlyph::First}, {ui.BPrevious, TPreviewGlyph::Previous},
+        {ui.BNext, TPreviewGlyph::Next}, {ui.BLast, TPreviewGlyph::Last},
+        {ui.SBZoomOut, TPreviewGlyph::ZoomOut}, {ui.SBZoomIn, TPreviewGlyph::ZoomIn},
+        {ui.SBFit, TPreviewGlyph::Fit}};
+    for (const auto &[button, glyph] : glyphs)
+        button->setIcon(PreviewGlyph(glyph, colour, disabled));
+}
+
+// Every action of the tool bar from the keyboard: a key clicks its button, so it does only what
+// the button may do at that moment. Escape closes the window as a dialog does.
+void AddToolBarKeys(QWidget *window, Ui::TPrintPreviewWnd &ui)
+{
+    const auto ctrl = [](Qt::Key key) { return QKeySequence(QKeyCombination(Qt::ControlModifier, key)); };
+    const auto keypad = [](Qt::Key key) {
+        return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key));
+    };
+    const std::pair<QList<QKeySequence>, QAbstractButton *> keys[] = {
+        {{QKeySequence(Qt::Key_PageUp)}, ui.BPrevious},
+        {{QKeySequence(Qt::Key_PageDown)}, ui.BNext},
+        {{QKeySequence(Qt::Key_Home)}, ui.BFirst},
+        {{QKeySequence(Qt::Key_End)}, ui.BLast},
+        {{ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal), keypad(Qt::Key_Plus)}, ui.SBZoomIn},
+        {{ctrl(Qt::Key_Minus), keypad(Qt::Key_Minus)}, ui.SBZoomOut},
+        {{ctrl(Qt::Key_0), keypad(Qt::Key_0)}, ui.SBFit},
+        {{ctrl(Qt::Key_P)}, ui.BPrint}};
+    for (const auto &[sequences, button] : keys) {
+        auto *shortcut = new QShortcut(window);
+        shortcut->setKeys(sequences);
+        QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
+}
+
 int ScreenResolution()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -73,18 +116,13 @@ TPrintPreviewWnd::TPrintPreviewWnd(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
-    ui->BFirst->setIcon(PreviewGlyph(TPreviewGlyph::First));
-    ui->BPrevious->setIcon(PreviewGlyph(TPreviewGlyph::Previous));
-    ui->BNext->setIcon(PreviewGlyph(TPreviewGlyph::Next));
-    ui->BLast->setIcon(PreviewGlyph(TPreviewGlyph::Last));
-    ui->SBZoomOut->setIcon(PreviewGlyph(TPreviewGlyph::ZoomOut));
-    ui->SBZoomIn->setIcon(PreviewGlyph(TPreviewGlyph::ZoomIn));
-    ui->SBFit->setIcon(PreviewGlyph(TPreviewGlyph::Fit));
+    FollowPalette(ui->Panel1, [this] { PaintGlyphs(*ui); });
+    AddToolBarKeys(this, *ui);
 
     ui->CBScale->setCompleter(nullptr);
-    QPalette scalePalette = ui->CBScale->palette();
-    scalePalette.setColor(QPalette::Text, QColor(0, 0, 128));
-    ui->CBScale->setPalette(scalePalette);
+    SetFixedColour(ui->CBScale, QPalette::Text, FixedColours::Navy);
+    // The typed scale is what takes the focus; it says what it is.
+    ui->CBScale->lineEdit()->setAccessibleName(ui->CBScale->accessibleName());
     ui->CBScale->lineEdit()->installEventFilter(this);
     // Only Enter applies typed text: leaving the box must not pick the entry that matches it.
     disconnect(ui->CBScale->lineEdit(), &QLineEdit::editingFinished, ui->CBScale, nullptr);
@@ -367,6 +405,7 @@ void TPrintPreviewWnd::UpdateInterface()
 {
     const int count = PageCount();
     ui->LPageNumber->setText(QStringLiteral("Strona %1 z %2").arg(FCurrentPage + 1).arg(count));
+    FImage->setAccessibleName(ui->LPageNumber->text());
     ui->BRange->setEnabled(false);
     if (count < 2) {
         ui->BFirst->setEnabled(false);

@@ -13,8 +13,7 @@ TAboutWnd::TAboutWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TAboutWnd)
     ui->setupUi(this);
     setFixedSize(size());
     ui->Image1->setPixmap(QPixmap(QStringLiteral(":/LOGO")));
-    MakeLinkLabel(ui->LWebsite);
-    ui->LWebsite->installEventFilter(this);
+    connect(ui->LWebsite, &TLinkLabel::clicked, this, &TAboutWnd::LWebsiteClick);
     connect(ui->BClose, &QPushButton::clicked, this, &TAboutWnd::BCloseClick);
     connect(ui->BLicence, &QPushButton::clicked, this, &TAboutWnd::BLicenceClick);
 
@@ -31,13 +30,6 @@ TAboutWnd::~TAboutWnd()
     delete ui;
 }
 
-bool TAboutWnd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->LWebsite && IsLabelClick(ui->LWebsite, event))
-        LWebsiteClick();
-    return TBaseForm::eventFilter(watched, event);
-}
-
 void TAboutWnd::BCloseClick()
 {
     reject();
@@ -47,9 +39,7 @@ void TAboutWnd::LWebsiteClick()
 {
     OpenUrl(MyApp()->PublisherWebsite());
     // A visited link stays purple for the rest of the run: the window is never recreated.
-    QPalette palette = ui->LWebsite->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 0, 128));
-    ui->LWebsite->setPalette(palette);
+    ui->LWebsite->SetVisited();
 }
 
 void TAboutWnd::BLicenceClick()

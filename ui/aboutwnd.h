@@ -20,9 +20,6 @@ public:
 
     Ui::TAboutWnd *Ui() const { return ui; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 protected slots:
     void BCloseClick();
     void LWebsiteClick();

@@ -14,8 +14,7 @@ TGoOnlineFrame::TGoOnlineFrame(QWidget *parent) : QWidget(parent), ui(new Ui::TG
 {
     ui->setupUi(this);
     LLink = ui->LLink;
-    MakeLinkLabel(LLink);
-    LLink->installEventFilter(this);
+    connect(ui->LLink, &TLinkLabel::clicked, this, &TGoOnlineFrame::LLinkClick);
 }
 
 TGoOnlineFrame::~TGoOnlineFrame()
@@ -27,13 +26,6 @@ QString TGoOnlineFrame::OnlineAddress() const
 {
     return QString::fromLatin1(OnlineServiceAddress) + QStringLiteral("runcalc.php?id=")
         + QString::number(CalcType);
-}
-
-bool TGoOnlineFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == LLink && IsLabelClick(LLink, event))
-        LLinkClick();
-    return QWidget::eventFilter(watched, event);
 }
 
 void TGoOnlineFrame::LLinkClick()

@@ -26,9 +26,6 @@ public:
 
     QLabel *LLink = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 protected slots:
     void LLinkClick();
 

@@ -1,6 +1,8 @@
 #include "licencewnd.h"
 #include "ui_licencewnd.h"
 
+#include "fixedcolours.h"
+
 #include <QResource>
 #include <QShowEvent>
 #include <QStringDecoder>
@@ -42,9 +44,7 @@ TLicenceWnd::TLicenceWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TLicence
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     Memo = ui->Memo;
-    QPalette palette = Memo->palette();
-    palette.setColor(QPalette::Text, QColor(0, 0, 128));
-    Memo->setPalette(palette);
+    SetFixedColour(Memo, QPalette::Text, FixedColours::Navy);
     connect(ui->BOK, &QPushButton::clicked, this, &TLicenceWnd::BOKClick);
 }
 

@@ -1,9 +1,25 @@
 #pragma once
 
-class QEvent;
-class QLabel;
+#include <QLabel>
 
-// Gives a label the look of a web link: navy, underlined, hand cursor.
-void MakeLinkLabel(QLabel *label);
-// True for the release of the left button over label, which is a click as the user means it.
-bool IsLabelClick(QLabel *label, QEvent *event);
+// A label that looks and acts as a web link: navy (purple once visited), underlined, hand cursor.
+// A left click, or Enter or Space while it has the keyboard focus, emits clicked(); Tab reaches it,
+// a dotted frame shows the focus, and a screen reader finds it as a link it can press.
+class TLinkLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TLinkLabel(QWidget *parent = nullptr);
+
+    // Purple for the rest of the run.
+    void SetVisited();
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -3,6 +3,7 @@
 
 #include "calcdocpreprocessor.h"
 #include "conversioncalculation.h"
+#include "fixedcolours.h"
 #include "messageboxes.h"
 #include "numbertext.h"
 #include "printresultsframe.h"
@@ -41,13 +42,12 @@ TUnitsConverterFrame::TUnitsConverterFrame(QWidget *parent)
     BCalculate = ui->BCalculate;
     PrintResultsFrame = ui->PrintResultsFrame;
 
-    QPalette srcPalette = ESrcValue->palette();
-    srcPalette.setColor(QPalette::Text, QColor(0, 0, 128));
-    ESrcValue->setPalette(srcPalette);
-    QPalette dstPalette = EDstValue->palette();
-    dstPalette.setColor(QPalette::Text, QColor(128, 0, 0));
-    dstPalette.setColor(QPalette::Base, dstPalette.color(QPalette::Button));
-    EDstValue->setPalette(dstPalette);
+    SetFixedColour(ESrcValue, QPalette::Text, FixedColours::Navy);
+    SetRoleFrom(EDstValue, QPalette::Base, QPalette::Button);
+    SetFixedColour(EDstValue, QPalette::Text, FixedColours::Maroon);
+    // Both lists show a unit; their names say which end of the conversion they choose.
+    SrcUnitFrame->CBUnits->setAccessibleName(QStringLiteral("Jednostka źródłowa"));
+    DstUnitFrame->CBUnits->setAccessibleName(QStringLiteral("Jednostka docelowa"));
 
     // Inside this frame the print buttons sit at the top of their strip.
     for (QPushButton *button : {PrintResultsFrame->BPrinter, PrintResultsFrame->BPreview,
@@ -73,6 +73,7 @@ void TUnitsConverterFrame::UpdateUnitsRelation()
     const TUnit *src = SrcUnitFrame->GetSelectedUnit();
     const TUnit *dst = DstUnitFrame->GetSelectedUnit();
     LUnitsRelation->setText(src && dst ? UnitsRelationText(*src, *dst) : QString());
+    LUnitsRelation->setAccessibleName(QStringLiteral("Przelicznik jednostek: ") + LUnitsRelation->text());
 }
 
 void TUnitsConverterFrame::SrcUnitSelected(TUnitsDictionaryFrame *)

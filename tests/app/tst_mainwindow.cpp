@@ -10,6 +10,7 @@
 #include "modalboxwatcher.h"
 #include "../faultplaces.h"
 #include "printing.h"
+#include "textfit.h"
 #include "printresultsframe.h"
 #include "unitsconverterframe.h"
 #include "unitsdictionaryframe.h"
@@ -124,28 +125,7 @@ void TestMainWindow::convertsOnEnter()
 void TestMainWindow::textsFitTheirControls()
 {
     TypeAndEnter(QStringLiteral("10"));
-    const auto fits = [](QWidget *widget, const QString &text, int room) {
-        const int needed = widget->fontMetrics().horizontalAdvance(text);
-        return needed <= room ? QString() : QStringLiteral("%1: \"%2\" needs %3 px, has %4")
-                                                  .arg(widget->objectName(), text).arg(needed).arg(room);
-    };
-    QStringList clipped;
-    for (QWidget *widget : FWindow->findChildren<QWidget *>()) {
-        if (!widget->isVisible())
-            continue;
-        // Every control lies inside its parent.
-        if (!widget->parentWidget()->rect().contains(widget->geometry()))
-            clipped << widget->objectName() + QStringLiteral(" leaves its parent");
-        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->wordWrap())
-            clipped << fits(label, label->text(), label->contentsRect().width());
-        else if (auto *button = qobject_cast<QPushButton *>(widget))
-            clipped << fits(button, button->text(), button->width() - 8);
-        else if (auto *combo = qobject_cast<QComboBox *>(widget))
-            clipped << fits(combo, combo->currentText(), combo->width() - 28);
-        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            clipped << fits(edit, edit->text(), edit->width() - 8);
-    }
-    clipped.removeAll(QString());
+    const QStringList clipped = ClippedTexts(FWindow.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
 }
 

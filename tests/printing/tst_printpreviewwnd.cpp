@@ -7,6 +7,7 @@
 #include "ui_printpreviewwnd.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -142,6 +143,9 @@ private slots:
     void titleGoesIntoCaption();
     void printerButtonOpensSetupOfCurrentPrinter();
     void speedButtonGlyphsHaveDisabledState();
+    void keysReachEveryAction_data();
+    void keysReachEveryAction();
+    void controlsAreNamedForScreenReaders();
 };
 
 void TestPrintPreviewWnd::initTestCase()
@@ -597,6 +601,93 @@ void TestPrintPreviewWnd::speedButtonGlyphsHaveDisabledState()
         QVERIFY2(!icon.isNull(), qPrintable(button->objectName()));
         QVERIFY(icon.pixmap(16, QIcon::Normal).toImage() != icon.pixmap(16, QIcon::Disabled).toImage());
     }
+}
+
+void TestPrintPreviewWnd::keysReachEveryAction_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("fromLastPage");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("result");
+    const int ctrl = Qt::ControlModifier;
+    const int keypad = Qt::ControlModifier | Qt::KeypadModifier;
+    // result 0: the window stays open; "fit": the scale that "Dopasuj do okna" gives.
+    QTest::newRow("PgDn") << int(Qt::Key_PageDown) << 0 << false << "Strona 2 z 3" << "100%" << 0;
+    QTest::newRow("PgUp") << int(Qt::Key_PageUp) << 0 << true << "Strona 2 z 3" << "100%" << 0;
+    QTest::newRow("PgUp on page 1") << int(Qt::Key_PageUp) << 0 << false << "Strona 1 z 3" << "100%" << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << 0 << false << "Strona 3 z 3" << "100%" << 0;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0 << true << "Strona 1 z 3" << "100%" << 0;
+    QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << ctrl << false << "Strona 1 z 3" << "125%" << 0;
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << false << "Strona 1 z 3" << "125%" << 0;
+    QTest::newRow("Ctrl+keypad +") << int(Qt::Key_Plus) << keypad << false << "Strona 1 z 3" << "125%" << 0;
+    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << ctrl << false << "Strona 1 z 3" << "75%" << 0;
+    QTest::newRow("Ctrl+keypad -") << int(Qt::Key_Minus) << keypad << false << "Strona 1 z 3" << "75%" << 0;
+    QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << false << "Strona 1 z 3" << "fit" << 0;
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << false << "Strona 1 z 3" << "100%" << 1;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << false << "Strona 1 z 3" << "100%" << 2;
+}
+
+void TestPrintPreviewWnd::keysReachEveryAction()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, fromLastPage);
+    QFETCH(QString, page);
+    QFETCH(QString, scale);
+    QFETCH(int, result);
+
+    TPaginatedDocument document(FixtureScript("threepages.xml"), A4ScreenWidth, A4ScreenHeight);
+    TPrintPreviewWnd window;
+    window.SetPage(A4ScreenWidth, A4ScreenHeight);
+    window.SetRendObj(document.Index);
+    QString pageSeen, scaleSeen, fitScale;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &window, [&] {
+        QApplication::setActiveWindow(&window);
+        if (fromLastPage)
+            window.BLastClick();
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        pageSeen = window.Controls()->LPageNumber->text();
+        scaleSeen = window.Controls()->CBScale->currentText();
+        stayedOpen = window.isVisible();
+        if (stayedOpen) {
+            window.SBFitClick();
+            fitScale = window.Controls()->CBScale->currentText();
+            window.BCloseClick();
+        }
+    });
+    const int closedWith = window.exec();
+    window.SetRendObj(0);
+
+    QCOMPARE(pageSeen, page);
+    QCOMPARE(scaleSeen, scale == u"fit" ? fitScale : scale);
+    if (scale == u"fit")
+        QVERIFY(fitScale != QStringLiteral("100%"));
+    QCOMPARE(stayedOpen, result == 0);
+    if (result != 0)
+        QCOMPARE(closedWith, result);
+}
+
+void TestPrintPreviewWnd::controlsAreNamedForScreenReaders()
+{
+    TShownPreview preview("threepages.xml");
+    auto &c = preview.Controls();
+    const std::pair<QToolButton *, const char *> glyphs[] = {
+        {c.BFirst, "Pierwsza strona"}, {c.BPrevious, "Poprzednia strona"}, {c.BNext, "Następna strona"},
+        {c.BLast, "Ostatnia strona"}, {c.SBZoomIn, "Powiększ"}, {c.SBZoomOut, "Pomniejsz"}, {c.SBFit, "Dopasuj do okna"}};
+    for (const auto &[button, name] : glyphs) {
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QString::fromUtf8(name));
+        QCOMPARE(button->toolTip(), QString::fromUtf8(name));
+    }
+    // The page picture is named after the page it shows.
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(preview.Window.Image());
+    QCOMPARE(page->role(), QAccessible::Graphic);
+    QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Strona 1 z 3"));
+    preview.Window.BNextClick();
+    QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Strona 2 z 3"));
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the AT-SPI walk of the program under Xvfb on a private D-Bus session with the accessibility
+# bus, in the light style, the Adwaita-Dark style and at display scale 2.
+# Usage: atspi-walk.sh PROGRAM; exit code 77 (skipped) when the bus or the display cannot start.
+set -euo pipefail
+program=$(realpath "$1")
+walker="$(dirname "$(realpath "$0")")/atspi_walk.py"
+
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "SKIP: brak $tool: nie można uruchomić szyny dostępności." >&2; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
+    || { echo "SKIP: brak pyatspi dla /usr/bin/python3 (pakiet python3-pyatspi)." >&2; exit 77; }
+
+if [ -z "${KALK_ATSPI_INSIDE:-}" ]; then
+    export KALK_ATSPI_INSIDE=1
+    exec dbus-run-session -- "$0" "$@"
+fi
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "SKIP: prywatna sesja D-Bus nie wystartowała." >&2; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "SKIP: Xvfb nie wystartował: $(tail -1 "$work/xvfb.log")" >&2; exit 77; }
+export DISPLAY=":$(head -1 "$work/display")"
+
+# The accessibility bus is started on demand through the session bus (org.a11y.Bus).
+bus=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null || true)
+[ -n "$bus" ] || { echo "SKIP: szyna AT-SPI (at-spi2-core) nie wystartowała." >&2; exit 77; }
+
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=pl_PL.UTF-8
+unset QT_STYLE_OVERRIDE QT_SCALE_FACTOR
+
+echo "### Jasny styl"
+/usr/bin/python3 "$walker" "$program"
+if compgen -G "/usr/lib/*/qt6/plugins/styles/adwaita.so" >/dev/null; then
+    echo "### Ciemny styl (Adwaita-Dark)"
+    QT_STYLE_OVERRIDE=Adwaita-Dark /usr/bin/python3 "$walker" "$program"
+else
+    echo "Brak stylu Adwaita-Dark (pakiet adwaita-qt6): ciemny styl pominięty."
+fi
+echo "### Skala ekranu 2"
+QT_SCALE_FACTOR=2 /usr/bin/python3 "$walker" "$program"
