@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "appcommons.h"
 #include "conversioncalculation.h"
 #include "exception.h"
 #include "libraryloader.h"
@@ -18,6 +19,7 @@ enum class TOutput { Value, Markup, Pdf, Print };
 struct TArguments
 {
     bool Help = false;
+    bool Version = false;
     bool List = false;
     TOutput Output = TOutput::Value;
     QString PdfFile;
@@ -55,6 +57,7 @@ QString UsageText(const QString &program)
                "  %1 WARTOŚĆ Z DO --print     drukuje raport na bieżącej drukarce\n"
                "  %1 --list                   wypisuje jednostki (identyfikator i nazwa)\n"
                "  %1 --help                   wypisuje ten tekst\n"
+               "  %1 --version                wypisuje wersję programu\n"
                "Z i DO to identyfikatory jednostek z --list (wielkość liter bez znaczenia).\n"
                "Wartość ujemną podaje się po \"--\", np.: %1 -- -5 l ml\n")
         .arg(program);
@@ -79,6 +82,8 @@ TArguments ParseArguments(const QStringList &words)
             optionsEnded = true;
         } else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             arguments.Help = true;
+        } else if (word == QLatin1String("--version")) {
+            arguments.Version = true;
         } else if (word == QLatin1String("--list")) {
             arguments.List = true;
         } else if (word == QLatin1String("--markup")) {
@@ -94,7 +99,7 @@ TArguments ParseArguments(const QStringList &words)
             throw EUsage(QStringLiteral("Nieznana opcja: %1").arg(InputExcerpt(word)));
         }
     }
-    if (arguments.Help)
+    if (arguments.Help || arguments.Version)
         return arguments;
     if (arguments.List) {
         if (!arguments.Positional.isEmpty() || arguments.Output != TOutput::Value)
@@ -180,6 +185,11 @@ int RunCommandLine(int argc, char **argv)
     }
     if (arguments.Help) {
         Write(stdout, UsageText(program));
+        return 0;
+    }
+    if (arguments.Version) {
+        // The version block's product version, which the build takes from the project's version.
+        Write(stdout, program + QLatin1Char(' ') + MyApp()->ProductVersion() + QLatin1Char('\n'));
         return 0;
     }
 

@@ -50,6 +50,7 @@ private slots:
     void wrongUsageExitsWithTwo_data();
     void wrongUsageExitsWithTwo();
     void helpPrintsUsage();
+    void versionPrintsTheProjectVersion();
     void listsTheTwentyUnitsInTableOrder();
     void writesTheReportMarkupWithCrLf();
     void writesTheReportAsOnePagePdf();
@@ -152,6 +153,15 @@ void TestCommandLine::helpPrintsUsage()
     QCOMPARE(run.ExitCode, 0);
     QVERIFY(run.Out.startsWith(QStringLiteral("Użycie:")));
     QCOMPARE(run.Err, QString());
+}
+
+void TestCommandLine::versionPrintsTheProjectVersion()
+{
+    const TRun run = RunProgram({QStringLiteral("--version")});
+    QCOMPARE(run.ExitCode, 0);
+    QCOMPARE(run.Out, QString::fromUtf8("kalkulator-objetosci " KALK_PROJECT_VERSION "\n"));
+    QCOMPARE(run.Err, QString());
+    QVERIFY(RunProgram({QStringLiteral("--help")}).Out.contains(QStringLiteral("--version")));
 }
 
 void TestCommandLine::listsTheTwentyUnitsInTableOrder()
