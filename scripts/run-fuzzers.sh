@@ -12,6 +12,8 @@ for t in "${targets[@]}"; do
     seeds="fuzz/corpus/${name#fuzz_}"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
     echo "-- $name (${seconds}s)"
+    # An input slower than 10 s fails the run: the renderer's seeds repeated-classes.xml and
+    # long-word.xml took about a minute each when their layout was quadratic.
     (cd "$bin" && "./$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -n 5)
     rm -rf "$corpus"
 done

@@ -1,5 +1,6 @@
 // The conversion report through the renderer library as the preview uses it: 96 dpi, A4.
 #include "docrender.h"
+#include "hostiledocuments.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,6 +67,42 @@ void BM_DocRender_RenderPaginatedPage(benchmark::State &state)
     FreeObject(index);
 }
 BENCHMARK(BM_DocRender_RenderPaginatedPage)->Unit(benchmark::kMillisecond);
+
+// Load, build and paginate a document that once took time growing with the square of its size,
+// at 0.25, 0.5 and 1 MB: the time per byte stays the same.
+void PaginateHostile(benchmark::State &state, QByteArray (*make)(qsizetype))
+{
+    const QByteArray markup = make(state.range(0));
+    for (auto _ : state) {
+        const uint32_t index = CreateObject();
+        DOCRENDER record{};
+        record.lpXMLBuffer = markup.constData();
+        record.nXMLBufferSize = static_cast<uint32_t>(markup.size());
+        record.uResolution = 96;
+        record.uPhysicalWidth = 794;
+        record.uPhysicalHeight = 1123;
+        const bool paginated = LoadXML(index, &record) && BuildTree(index, &record) && Paginate(index, &record);
+        FreeObject(index);
+        if (!paginated)
+            state.SkipWithError("the document was not paginated");
+    }
+    state.SetBytesProcessed(state.iterations() * markup.size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_DocRender_RepeatedClassDefinitions(benchmark::State &state)
+{
+    PaginateHostile(state, hostile::RepeatedClassDocument);
+}
+BENCHMARK(BM_DocRender_RepeatedClassDefinitions)
+    ->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void BM_DocRender_OneLongWord(benchmark::State &state)
+{
+    PaginateHostile(state, hostile::LongWordDocument);
+}
+BENCHMARK(BM_DocRender_OneLongWord)
+    ->Arg(256 << 10)->Arg(512 << 10)->Arg(1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 template <typename T>
 bool Resolve(QLibrary &library, T &pointer, const char *name)

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextOption>
 
 namespace docrender {
@@ -17,6 +18,66 @@ QFont MakeFont(const TTextFormat &format)
     font.setItalic(format.Italic);
     font.setUnderline(format.Underline);
     return font;
+}
+
+// Shorter words cost little however often the line breaker reads them.
+constexpr qsizetype LongWordLength = 64;
+
+// The letters (trailing spaces left out) of every word of at least LongWordLength characters, as
+// [first, end) positions in text, in order.
+std::vector<std::pair<qsizetype, qsizetype>> LongWords(const QString &text)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> words;
+    if (text.size() < LongWordLength)
+        return words;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+        qsizetype letters = end;
+        while (letters > start && text.at(letters - 1).isSpace())
+            --letters;
+        if (letters - start >= LongWordLength)
+            words.emplace_back(start, letters);
+        start = end;
+    }
+    return words;
+}
+
+// Lays out the lines of layout, width wide each, as breaking at word boundaries, or anywhere in a
+// word wider than a line, places them. Qt reads a line's last word to its end before it breaks
+// it, so a word of n letters spread over many lines would be read again for every line, n^2/2
+// letters in all. A line that starts inside a long word is therefore first laid out breaking
+// anywhere: ended inside the word, it is the line the word breaking would give (the rest of the
+// word does not fit, so that breaks it anywhere too); reaching the word's end, it is laid out
+// again breaking at words, which now reads less than a line of the word.
+template <typename Place>
+void LayOutLines(QTextLayout &layout, const QString &text, double width, Place &&place)
+{
+    const std::vector<std::pair<qsizetype, qsizetype>> words = LongWords(text);
+    QTextOption atWords = layout.textOption();
+    atWords.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextOption anywhere = atWords;
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(atWords);
+
+    std::size_t word = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        const qsizetype start = line.textStart();
+        while (word < words.size() && words[word].second <= start)
+            ++word;
+        if (word < words.size() && words[word].first <= start) {
+            layout.setTextOption(anywhere);
+            line.setLineWidth(width);
+            layout.setTextOption(atWords);
+            if (line.textStart() + line.textLength() >= words[word].second)
+                line.setLineWidth(width);
+        } else {
+            line.setLineWidth(width);
+        }
+        place(line);
+    }
+    layout.endLayout();
 }
 
 } // namespace
@@ -34,15 +95,12 @@ TPagination::TPagination(const TDocTree &tree, double resolution, double width, 
         return;
     FResolution = resolution;
 
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     FPages.emplace_back();
     double y = 0;
     for (std::size_t index = 0; index < tree.Paragraphs.size(); ++index) {
         const TParagraph &paragraph = tree.Paragraphs[index];
         const QFont font = MakeFont(paragraph.Format);
         auto layout = std::make_unique<QTextLayout>(paragraph.Text, font, metrics);
-        layout->setTextOption(option);
         const double spacing = QFontMetricsF(font, metrics).lineSpacing();
         const double advance = spacing * paragraph.Format.InterlinePct / 100;
 
@@ -52,9 +110,7 @@ TPagination::TPagination(const TDocTree &tree, double resolution, double width, 
         if (y > 0)
             y += paragraph.Format.MarginTopLn * advance;
 
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(FContent.width());
+        LayOutLines(*layout, paragraph.Text, FContent.width(), [&](QTextLine &line) {
             line.setPosition(QPointF(0, 0));
             // The line's ink must fit; a line taller than a whole page still gets a page of its own.
             if (y > 0 && y + spacing > FContent.height()) {
@@ -68,8 +124,7 @@ TPagination::TPagination(const TDocTree &tree, double resolution, double width, 
             FPages.back().push_back({static_cast<int>(index), line.lineNumber(), y});
             ++placement.Lines;
             y += advance;
-        }
-        layout->endLayout();
+        });
         placement.Height = placement.Lines * advance;
         y += paragraph.Format.MarginBottomLn * advance;
 

@@ -287,7 +287,8 @@ private:
                 TAttributes properties{{QStringLiteral("name"), name}};
                 properties.append(attributes);
                 AddNode(TNodeType::Class, properties, styleNode);
-                // A later definition of the same name adds to and overrides the earlier one.
+                // A later definition of the same name adds to and overrides the earlier one; the
+                // paragraphs take the merged result (ClassFormat), worked out once per class.
                 FTree.Classes[name].append(attributes);
             }
         }
@@ -352,13 +353,8 @@ private:
         TParagraph paragraph;
         paragraph.Format = FTree.Page.Font;
         for (const auto &[name, value] : p.Attributes) {
-            if (name == u"class") {
-                const auto found = FTree.Classes.find(value);
-                if (found != FTree.Classes.end()) {
-                    for (const auto &attribute : found->second)
-                        ApplyFormatAttribute(paragraph.Format, attribute.first, attribute.second);
-                }
-            }
+            if (name == u"class")
+                paragraph.Format = ClassFormat(value);
         }
         // Formatting written on the paragraph itself wins over its class.
         for (const auto &[name, value] : p.Attributes) {
@@ -382,8 +378,26 @@ private:
         FTree.Paragraphs.push_back(std::move(paragraph));
     }
 
+    // The page's font with every attribute of every definition of the class applied in order, as
+    // each paragraph of the class would apply them; a class defined thousands of times costs its
+    // definitions once, not once per paragraph. An unknown class is the page's font.
+    const TTextFormat &ClassFormat(const QString &name)
+    {
+        const auto cached = FClassFormats.find(name);
+        if (cached != FClassFormats.end())
+            return cached->second;
+        TTextFormat format = FTree.Page.Font;
+        const auto found = FTree.Classes.find(name);
+        if (found != FTree.Classes.end()) {
+            for (const auto &attribute : found->second)
+                ApplyFormatAttribute(format, attribute.first, attribute.second);
+        }
+        return FClassFormats.emplace(name, format).first->second;
+    }
+
     const TMarkup &FMarkup;
     TDocTree &FTree;
+    std::map<QString, TTextFormat> FClassFormats;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "docrender.h"
+#include "hostiledocuments.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <cmath>
 #include <functional>
@@ -263,6 +265,11 @@ private slots:
     void renderingFollowsPainterTransformAndScaleAndRestoresPainter_data();
     void renderingFollowsPainterTransformAndScaleAndRestoresPainter();
     void unsupportedEntryPointsReportFailureAndResetEmpties();
+    void megabyteDocumentsThatOnceTookMinutesArePaginated_data();
+    void megabyteDocumentsThatOnceTookMinutesArePaginated();
+    void laterClassDefinitionsAddToAndOverrideEarlierOnes();
+    void longWordsBreakWhereWordWrappingBreaksThem_data();
+    void longWordsBreakWhereWordWrappingBreaksThem();
 };
 
 void TestDocRender::initTestCase()
@@ -821,6 +828,119 @@ void TestDocRender::unsupportedEntryPointsReportFailureAndResetEmpties()
     QVERIFY(!Api.BuildTree(object.Index, &record));
     // The object is still there and takes a new document.
     QVERIFY(LoadAndPaginate(object.Index, record));
+}
+
+void TestDocRender::megabyteDocumentsThatOnceTookMinutesArePaginated_data()
+{
+    QTest::addColumn<QByteArray>("markup");
+    QTest::addColumn<int>("minPages");
+
+    // Each paragraph of the class applied every definition of it: n^2 for n definitions.
+    QTest::newRow("class defined 20,000 times") << hostile::RepeatedClassDocument(1 << 20) << 200;
+    // The line breaker read the rest of the word again for every line of it.
+    QTest::newRow("one word of a million letters") << hostile::LongWordDocument(1 << 20) << 200;
+}
+
+// Before, a megabyte took minutes; the test time itself is the check (CTest's timeout for this test).
+void TestDocRender::megabyteDocumentsThatOnceTookMinutesArePaginated()
+{
+    QFETCH(QByteArray, markup);
+    QFETCH(int, minPages);
+
+    TObject object;
+    DOCRENDER record = ScreenRecord(markup);
+    QVERIFY(LoadAndPaginate(object.Index, record));
+    const int pages = static_cast<int>(Api.GetPageCount(object.Index));
+    QVERIFY2(pages >= minPages, qPrintable(QString::number(pages)));
+    QImage page = WhitePage();
+    {
+        QPainter painter(&page);
+        record.hCanvas = reinterpret_cast<DR_HDC>(&painter);
+        record.uFirstPage = record.uLastPage = Api.GetPageCount(object.Index);
+        QVERIFY(Api.RenderRange(object.Index, &record));
+    }
+    QVERIFY(!InkBounds(page).isEmpty());
+}
+
+void TestDocRender::laterClassDefinitionsAddToAndOverrideEarlierOnes()
+{
+    // "big" is 30 pt from its first definition; the second adds bold, the third's size is unreadable.
+    const QByteArray markup = "<document><head><style>"
+                              "<class name=\"big\" fontsize=\"30\"/><class name=\"small\" fontsize=\"8\"/>"
+                              "<class name=\"big\" fontbold=\"on\"/><class name=\"big\" fontsize=\"huge\"/>"
+                              "<class name=\"small\" fontsize=\"10\"/>"
+                              "</style></head><body><p class=\"big\">a</p><p fontsize=\"30\" fontbold=\"on\">a</p>"
+                              "<p class=\"small\">a</p><p fontsize=\"10\">a</p><p class=\"big\">a</p>"
+                              "<p class=\"none\">a</p><p>a</p></body></document>";
+    TObject object;
+    DOCRENDER record = ScreenRecord(markup);
+    QVERIFY(LoadAndPaginate(object.Index, record));
+    const std::vector<uint32_t> paragraphs = Paragraphs(object.Index);
+    QCOMPARE(paragraphs.size(), std::size_t{7});
+    const auto lineHeight = [&](std::size_t paragraph) {
+        return Property(object.Index, paragraphs[paragraph], u"line-height");
+    };
+    QCOMPARE(lineHeight(0), lineHeight(1));
+    QCOMPARE(lineHeight(2), lineHeight(3));
+    QCOMPARE(lineHeight(4), lineHeight(0));
+    QCOMPARE(lineHeight(5), lineHeight(6));
+    QVERIFY(lineHeight(0).toDouble() > 2 * lineHeight(2).toDouble());
+}
+
+void TestDocRender::longWordsBreakWhereWordWrappingBreaksThem_data()
+{
+    QTest::addColumn<QString>("text");
+
+    const auto word = [](int letters, const QString &alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz")) {
+        QString text;
+        for (int i = 0; i < letters; ++i)
+            text += alphabet.at(i % alphabet.size());
+        return text;
+    };
+    QTest::newRow("alone") << word(3000);
+    QTest::newRow("after short words, which keep their line") << QStringLiteral("Ala ma ") + word(3000);
+    QTest::newRow("followed by short words") << word(3000) + QStringLiteral(" i kota, i psa");
+    QTest::newRow("two of them") << word(1500) + u' ' + word(2000) + u' ' + word(3);
+    QTest::newRow("hyphenated") << word(1000) + u'-' + word(1000);
+    QTest::newRow("just wider than a line") << QStringLiteral("Ala ma ") + word(130) + QStringLiteral(" kota");
+    QTest::newRow("narrower than a line, not broken") << QStringLiteral("Ala ma kota ") + word(70) + u' ' + word(80);
+    QTest::newRow("Polish letters and combining marks")
+        << QStringLiteral("Zażółć ") + word(2000, QStringLiteral("zażółćgęśląjaźńe\u0301"));
+}
+
+// Long words are laid out a line at a time; the lines must be those that Qt's own wrapping at word
+// boundaries, or anywhere in a word wider than a line, gives.
+void TestDocRender::longWordsBreakWhereWordWrappingBreaksThem()
+{
+    QFETCH(QString, text);
+
+    TObject object;
+    const QByteArray markup = "<document><body><p>" + text.toUtf8() + "</p></body></document>";
+    DOCRENDER record = ScreenRecord(markup);
+    QVERIFY(LoadAndPaginate(object.Index, record));
+    const std::vector<uint32_t> paragraphs = Paragraphs(object.Index);
+    QCOMPARE(paragraphs.size(), std::size_t{1});
+
+    // The renderer's defaults: Times New Roman 12 pt, 25 mm paddings, at the record's 96 dpi.
+    QImage metrics(1, 1, QImage::Format_RGB32);
+    metrics.setDotsPerMeterX(static_cast<int>(std::lround(ScreenDpi / 0.0254)));
+    metrics.setDotsPerMeterY(static_cast<int>(std::lround(ScreenDpi / 0.0254)));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(12);
+    QTextLayout layout(text, font, &metrics);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const double width = ScreenWidth - (25.0 + 25.0) * (ScreenDpi / 25.4);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    QVERIFY(lines > 1);
+    QCOMPARE(Property(object.Index, paragraphs[0], u"lines"), QString::number(lines));
 }
 
 QTEST_MAIN(TestDocRender)
