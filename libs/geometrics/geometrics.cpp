@@ -141,21 +141,28 @@ int32_t CeilToInt32(double value)
     return RoundToInt32(std::ceil(value - EnclosingSlack));
 }
 
+// side * otherArea / other rounded half up, at least 1 and at most area; exact for any sides up to
+// 2^32 (a rectangle from INT32_MIN to INT32_MAX), whose products need more than 64 bits.
+uint64_t ScaledSide(uint64_t side, uint64_t otherArea, uint64_t other, uint64_t area)
+{
+    using Wide = unsigned __int128;
+    const Wide scaled = (Wide{side} * otherArea * 2 + other) / (Wide{other} * 2);
+    return static_cast<uint64_t>(std::clamp<Wide>(scaled, 1, area));
+}
+
 // The largest size of width:height proportions inside the area, sides at least 1; false when a size is 0.
 bool FitSize(uint64_t width, uint64_t height, uint64_t areaWdt, uint64_t areaHgt, uint64_t &fitWdt,
              uint64_t &fitHgt)
 {
     if (width == 0 || height == 0 || areaWdt == 0 || areaHgt == 0)
         return false;
-    // Sides below 2^32 keep these products inside 64 bits, so the choice of side is exact.
-    if (width * areaHgt >= height * areaWdt) {
+    using Wide = unsigned __int128;
+    if (Wide{width} * areaHgt >= Wide{height} * areaWdt) {
         fitWdt = areaWdt;
-        const long double exact = static_cast<long double>(height) * areaWdt / width;
-        fitHgt = std::clamp<uint64_t>(static_cast<uint64_t>(std::llround(exact)), 1, areaHgt);
+        fitHgt = ScaledSide(height, areaWdt, width, areaHgt);
     } else {
         fitHgt = areaHgt;
-        const long double exact = static_cast<long double>(width) * areaHgt / height;
-        fitWdt = std::clamp<uint64_t>(static_cast<uint64_t>(std::llround(exact)), 1, areaWdt);
+        fitWdt = ScaledSide(width, areaHgt, height, areaWdt);
     }
     return true;
 }
@@ -181,6 +188,11 @@ void FitInto(int64_t left, int64_t top, int64_t areaWdt, int64_t areaHgt, GEOM_R
 int64_t AreaSide(uint32_t side)
 {
     return std::min<int64_t>(side, Int32Max);
+}
+
+bool Finite(const GEOM_POINT &point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
 double Cross(const GEOM_POINT &origin, const GEOM_POINT &a, const GEOM_POINT &b)
@@ -393,7 +405,9 @@ GEOM_API void GEOM_CALL Geom_RotRectMidPoint(const GEOM_ROTRECT *lpRotRect, GEOM
 
 GEOM_API GEOM_BOOL GEOM_CALL Geom_PtInRotRect(const GEOM_ROTRECT *lpRotRect, const GEOM_POINT *lpPoint)
 {
-    if (!lpRotRect || !lpPoint)
+    // Every comparison with NaN is false, which the side tests below would read as "on no side".
+    if (!lpRotRect || !lpPoint || !Finite(*lpPoint)
+        || !std::all_of(lpRotRect->corners, lpRotRect->corners + 4, Finite))
         return 0;
     const Extent extent = ExtentOf(*lpRotRect);
     const double size = std::max({1.0, extent.maxX - extent.minX, extent.maxY - extent.minY});

@@ -162,7 +162,7 @@ GEOM_API void GEOM_CALL Geom_LineMidPoint(const GEOM_LINE *lpLine, GEOM_POINT *l
 GEOM_API void GEOM_CALL Geom_RectMidPoint(const GEOM_RECT *lpRect, GEOM_POINT *lpMidPoint);
 /* Writes the mean of the four corners to *lpMidPoint. */
 GEOM_API void GEOM_CALL Geom_RotRectMidPoint(const GEOM_ROTRECT *lpRotRect, GEOM_POINT *lpMidPoint);
-/* True when the point lies inside the rotated rectangle or on its edge. */
+/* True when the point lies inside the rotated rectangle or on its edge; false when a coordinate is NaN or infinite. */
 GEOM_API GEOM_BOOL GEOM_CALL Geom_PtInRotRect(const GEOM_ROTRECT *lpRotRect, const GEOM_POINT *lpPoint);
 /* Turns *lpPoint by dAngle degrees about *lpCenter, in place. */
 GEOM_API void GEOM_CALL Geom_RotatePoint(GEOM_POINT *lpPoint, const GEOM_POINT *lpCenter, double dAngle);

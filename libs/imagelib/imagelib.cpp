@@ -101,6 +101,14 @@ bool WithinBounds(qint64 width, qint64 height, qint64 bytesPerPixel)
            width * height * bytesPerPixel <= MaxBytes;
 }
 
+// Whether a rectangle of that size at (left, top) has its far edges inside the int range, where Qt
+// keeps them; the sums are taken in 64 bits.
+bool FitsInt(qint64 left, qint64 top, qint64 width, qint64 height)
+{
+    constexpr qint64 Largest = std::numeric_limits<int>::max();
+    return left + width <= Largest && top + height <= Largest;
+}
+
 QColor ColorOf(uint32_t color)
 {
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
@@ -313,7 +321,8 @@ IMAGELIB_API IL_BOOL IMAGELIB_CALL ImageLib_ContextBitmap_Draw(uint32_t uIndex, 
         std::lock_guard guard(Lock);
         TContextBitmap *bitmap = FindBitmap(uIndex);
         QPainter *target = ActivePainter(hDC);
-        if (!bitmap || !target || target == &bitmap->Painter)
+        if (!bitmap || !target || target == &bitmap->Painter ||
+            !FitsInt(lLeft, lTop, bitmap->Width, bitmap->Height))
             return 0;
         target->drawImage(QPointF(lLeft, lTop), bitmap->Image);
         return 1;
@@ -514,7 +523,7 @@ IMAGELIB_API IL_BOOL IMAGELIB_CALL ImageLib_Draw(uint32_t uImage, IL_HDC hDC, in
         std::lock_guard guard(Lock);
         const TImage *entry = FindImage(uImage);
         QPainter *target = ActivePainter(hDC);
-        if (!entry || !target)
+        if (!entry || !target || !FitsInt(lLeft, lTop, entry->Image.width(), entry->Image.height()))
             return 0;
         target->drawImage(QPoint(lLeft, lTop), entry->Image);
         return 1;
@@ -528,7 +537,7 @@ IMAGELIB_API IL_BOOL IMAGELIB_CALL ImageLib_Draw2(uint32_t uImage, IL_HDC hDC, i
         std::lock_guard guard(Lock);
         const TImage *entry = FindImage(uImage);
         QPainter *target = ActivePainter(hDC);
-        if (!entry || !target || lWidth <= 0 || lHeight <= 0)
+        if (!entry || !target || lWidth <= 0 || lHeight <= 0 || !FitsInt(lLeft, lTop, lWidth, lHeight))
             return 0;
         target->save();
         target->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -118,7 +118,8 @@ IMAGELIB_API int32_t IMAGELIB_CALL ImageLib_ContextBitmap_GetHeight(uint32_t uIn
 IMAGELIB_API void IMAGELIB_CALL ImageLib_ContextBitmap_Clear(uint32_t uIndex, uint32_t dwColor);
 /* The depth asked for at creation; 0 if unknown. */
 IMAGELIB_API uint8_t IMAGELIB_CALL ImageLib_ContextBitmap_GetBpp(uint32_t uIndex);
-/* Copies the bitmap one to one onto the painter hDC at (lLeft, lTop); false if unknown, hDC is 0 or its own. */
+/* Copies the bitmap one to one onto the painter hDC at (lLeft, lTop); false if unknown, hDC is 0 or its own, or
+   the far edge (lLeft + width, lTop + height) lies beyond the int range. */
 IMAGELIB_API IL_BOOL IMAGELIB_CALL ImageLib_ContextBitmap_Draw(uint32_t uIndex, IL_HDC hDC, int32_t lLeft,
                                                                int32_t lTop);
 /* New image read from the file (UTF-8 path); 0 when it cannot be read. */
@@ -160,9 +161,11 @@ IMAGELIB_API uint32_t IMAGELIB_CALL ImageLib_Destroy(uint32_t uImage);
 IMAGELIB_API int32_t IMAGELIB_CALL ImageLib_GetWidth(uint32_t uImage);
 /* Height in pixels; 0 if unknown. */
 IMAGELIB_API int32_t IMAGELIB_CALL ImageLib_GetHeight(uint32_t uImage);
-/* Draws the image at its size onto the painter hDC at (lLeft, lTop). */
+/* Draws the image at its size onto the painter hDC at (lLeft, lTop); false when the far edge lies beyond the int
+   range. */
 IMAGELIB_API IL_BOOL IMAGELIB_CALL ImageLib_Draw(uint32_t uImage, IL_HDC hDC, int32_t lLeft, int32_t lTop);
-/* Draws the image stretched smoothly into (lLeft, lTop, lWidth, lHeight) of the painter hDC. */
+/* Draws the image stretched smoothly into (lLeft, lTop, lWidth, lHeight) of the painter hDC; false for a side that
+   is not positive or a far edge (lLeft + lWidth, lTop + lHeight) beyond the int range. */
 IMAGELIB_API IL_BOOL IMAGELIB_CALL ImageLib_Draw2(uint32_t uImage, IL_HDC hDC, int32_t lLeft, int32_t lTop,
                                                   int32_t lWidth, int32_t lHeight);
 /* Scales the image smoothly to the new size, bounded like ImageLib_Create; false, image untouched, otherwise. */

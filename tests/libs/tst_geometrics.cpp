@@ -10,6 +10,7 @@
 #include <map>
 
 Q_DECLARE_METATYPE(GEOM_RECT)
+Q_DECLARE_METATYPE(std::function<QString()>)
 
 // In the record's own (global) namespace, where QCOMPARE looks for them.
 inline bool operator==(const GEOM_RECT &a, const GEOM_RECT &b)
@@ -27,6 +28,23 @@ namespace {
 
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+constexpr uint32_t UInt32Max = std::numeric_limits<uint32_t>::max();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+QString Text(const GEOM_RECT &rect)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(rect.left).arg(rect.top).arg(rect.right).arg(rect.bottom);
+}
+
+// Whether (x, y) is in the square (0, 0)-(10, 10) turned by 30 degrees, as "in" or "out".
+QString InTurnedSquare(double x, double y)
+{
+    const GEOM_RECT square{0, 0, 10, 10};
+    GEOM_ROTRECT turned{};
+    Geom_RotateRectByMidPoint(&square, 30.0, &turned);
+    const GEOM_POINT point{x, y};
+    return Geom_PtInRotRect(&turned, &point) ? QStringLiteral("in") : QStringLiteral("out");
+}
 
 } // namespace
 
@@ -47,6 +65,8 @@ private slots:
     void rectangleOperations_data();
     void rectangleOperations();
     void extremeCoordinatesClampInsteadOfOverflowing();
+    void hostileInputsGetSoundAnswers_data();
+    void hostileInputsGetSoundAnswers();
 
     void lineMeasures_data();
     void lineMeasures();
@@ -228,6 +248,81 @@ void TGeometricsTest::extremeCoordinatesClampInsteadOfOverflowing()
     QCOMPARE(Geom_RectHeight(&page), 100);
     const GEOM_RECT empty{5, 5, 4, 4};
     QCOMPARE(Geom_RectArea(&empty), int64_t{0});
+}
+
+void TGeometricsTest::hostileInputsGetSoundAnswers_data()
+{
+    QTest::addColumn<std::function<QString()>>("answer");
+    QTest::addColumn<QString>("expected");
+
+    // Sides of 2^32 pixels: the comparison of proportions multiplies two of them.
+    const GEOM_RECT whole{Int32Min, Int32Min, Int32Max, Int32Max};
+    QTest::newRow("2^32 x 1 into the whole range") << std::function<QString()>([whole] {
+        GEOM_RECT line{Int32Min, 0, Int32Max, 0};
+        Geom_FitRectangleIntoRectangle(&whole, &line, 0);
+        return Text(line);
+    }) << QStringLiteral("(-2147483648, -2147483648, 2147483647, -2147483648)");
+    QTest::newRow("2^32 x 1 into the whole range, centred") << std::function<QString()>([whole] {
+        GEOM_RECT line{Int32Min, 0, Int32Max, 0};
+        Geom_FitRectangleIntoRectangle(&whole, &line, 1);
+        return Text(line);
+    }) << QStringLiteral("(-2147483648, -1, 2147483647, -1)");
+    QTest::newRow("1 x 2^32 into the whole range") << std::function<QString()>([whole] {
+        GEOM_RECT column{7, Int32Min, 7, Int32Max};
+        Geom_FitRectangleIntoRectangle(&whole, &column, 0);
+        return Text(column);
+    }) << QStringLiteral("(-2147483648, -2147483648, -2147483648, 2147483647)");
+    QTest::newRow("2^32 x 2^32 into 3 x 2") << std::function<QString()>([whole] {
+        const GEOM_RECT small{0, 0, 2, 1};
+        GEOM_RECT square = whole;
+        Geom_FitRectangleIntoRectangle(&small, &square, 0);
+        return Text(square);
+    }) << QStringLiteral("(0, 0, 1, 1)");
+    QTest::newRow("FitIn, widest sizes") << std::function<QString()>([] {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const bool fitted = Geom_FitIn(UInt32Max, 1, UInt32Max, UInt32Max, &width, &height);
+        return QStringLiteral("%1 %2x%3").arg(fitted).arg(width).arg(height);
+    }) << QStringLiteral("1 4294967295x1");
+    QTest::newRow("FitIn, tallest sizes") << std::function<QString()>([] {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const bool fitted = Geom_FitIn(1, UInt32Max, UInt32Max, UInt32Max, &width, &height);
+        return QStringLiteral("%1 %2x%3").arg(fitted).arg(width).arg(height);
+    }) << QStringLiteral("1 1x4294967295");
+
+    // Every comparison with NaN is false; no side test may read that as "inside".
+    QTest::newRow("point in square, middle") << std::function<QString()>([] { return InTurnedSquare(5, 5); })
+                                             << QStringLiteral("in");
+    QTest::newRow("point in square, x NaN") << std::function<QString()>([] { return InTurnedSquare(NaN, 5); })
+                                            << QStringLiteral("out");
+    QTest::newRow("point in square, y NaN") << std::function<QString()>([] { return InTurnedSquare(5, NaN); })
+                                            << QStringLiteral("out");
+    QTest::newRow("point in square, both NaN")
+        << std::function<QString()>([] { return InTurnedSquare(NaN, NaN); }) << QStringLiteral("out");
+    QTest::newRow("point in square, infinite")
+        << std::function<QString()>([] { return InTurnedSquare(std::numeric_limits<double>::infinity(), 5); })
+        << QStringLiteral("out");
+    QTest::newRow("point in square with a NaN corner") << std::function<QString()>([] {
+        GEOM_ROTRECT square{};
+        const GEOM_RECT rect{0, 0, 10, 10};
+        Geom_RectToRotable(&rect, &square);
+        square.corners[2].x = NaN;
+        const GEOM_POINT middle{5, 5};
+        return Geom_PtInRotRect(&square, &middle) ? QStringLiteral("in") : QStringLiteral("out");
+    }) << QStringLiteral("out");
+    QTest::newRow("point on border, NaN") << std::function<QString()>([] {
+        const GEOM_RECT rect{0, 0, 10, 10};
+        const GEOM_POINT point{NaN, 0};
+        return Geom_IsOnRectBorder(&rect, &point, 1.0) ? QStringLiteral("on") : QStringLiteral("off");
+    }) << QStringLiteral("off");
+}
+
+void TGeometricsTest::hostileInputsGetSoundAnswers()
+{
+    QFETCH(std::function<QString()>, answer);
+    QFETCH(QString, expected);
+    QCOMPARE(answer(), expected);
 }
 
 void TGeometricsTest::lineMeasures_data()

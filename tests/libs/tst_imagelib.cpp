@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 QImage BitmapImage(uint32_t bitmap)
@@ -100,6 +102,8 @@ private slots:
     void imageTurnsAndFlips();
     void imageRoundTripsThroughBufferAndFile();
     void cropKeepsTheOverlapOnly();
+    void drawingPastTheIntRangeIsRefused_data();
+    void drawingPastTheIntRangeIsRefused();
     void platformHandlesAreRefused();
     void colourHelpers_data();
     void colourHelpers();
@@ -466,6 +470,65 @@ void TImageLibTest::cropKeepsTheOverlapOnly()
     QVERIFY(!ImageLib_Crop(image, 5, 5, 2, 2));
     QVERIFY(!ImageLib_Crop(image, 2147483647, 0, 2147483647, 1));
     QCOMPARE(ImageLib_GetWidth(image), 2);
+    ImageLib_Destroy(image);
+}
+
+void TImageLibTest::drawingPastTheIntRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width"); // Draw2 only; the others draw at the picture's own size
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("drawn");
+
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    // The pattern is 3 x 2 and the context bitmap 40 x 30.
+    QTest::newRow("Draw2 at the origin") << "Draw2" << 0 << 0 << 3 << 2 << true;
+    QTest::newRow("Draw2 ending on the last int") << "Draw2" << Max - 3 << 0 << 3 << 2 << true;
+    QTest::newRow("Draw2 one past the last int") << "Draw2" << Max - 2 << 0 << 3 << 2 << false;
+    QTest::newRow("Draw2 at the last int, widest") << "Draw2" << Max << 0 << Max << 1 << false;
+    QTest::newRow("Draw2 below the last int") << "Draw2" << 0 << Max << 1 << 2 << false;
+    QTest::newRow("Draw2 from the first int") << "Draw2" << Min << Min << Max << Max << true;
+    QTest::newRow("Draw at the origin") << "Draw" << 0 << 0 << 0 << 0 << true;
+    QTest::newRow("Draw ending on the last int") << "Draw" << Max - 3 << Max - 2 << 0 << 0 << true;
+    QTest::newRow("Draw past the last int") << "Draw" << Max - 1 << 0 << 0 << 0 << false;
+    QTest::newRow("Draw below the last int") << "Draw" << 0 << Max << 0 << 0 << false;
+    QTest::newRow("bitmap Draw at the origin") << "ContextBitmap_Draw" << 0 << 0 << 0 << 0 << true;
+    QTest::newRow("bitmap Draw past the last int") << "ContextBitmap_Draw" << Max - 20 << 0 << 0 << 0 << false;
+    QTest::newRow("bitmap Draw below the last int") << "ContextBitmap_Draw" << 0 << Max - 20 << 0 << 0 << false;
+}
+
+// The sums left + width and top + height were once taken in int (undefined past its range).
+void TImageLibTest::drawingPastTheIntRangeIsRefused()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, drawn);
+
+    const uint32_t image = PatternImage();
+    const uint32_t bitmap = ImageLib_ContextBitmap_Create(0, 40, 30, 24);
+    QImage target(50, 50, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    bool result = false;
+    {
+        QPainter painter(&target);
+        const auto dc = reinterpret_cast<IL_HDC>(&painter);
+        if (entry == u"Draw2")
+            result = ImageLib_Draw2(image, dc, left, top, width, height);
+        else if (entry == u"Draw")
+            result = ImageLib_Draw(image, dc, left, top);
+        else
+            result = ImageLib_ContextBitmap_Draw(bitmap, dc, left, top);
+    }
+    QCOMPARE(result, drawn);
+    if (drawn && left == 0 && top == 0)
+        QVERIFY(target.pixel(0, 0) != qRgb(0, 0, 0));
+    ImageLib_ContextBitmap_Destroy(bitmap);
     ImageLib_Destroy(image);
 }
 
