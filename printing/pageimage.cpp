@@ -27,6 +27,14 @@ TPageImage::TPageImage(QWidget *parent)
 void TPageImage::SetPicture(QImage picture)
 {
     FPicture = std::move(picture);
+    FMessage.clear();
+    update();
+}
+
+void TPageImage::SetMessage(const QString &message)
+{
+    ReleasePicture();
+    FMessage = message;
     update();
 }
 
@@ -36,6 +44,7 @@ QImage &TPageImage::NewPicture(QSize pixels, qreal ratio)
     const qsizetype bytes = lineBytes * pixels.height();
     // The old picture may still point into the store.
     FPicture = QImage();
+    FMessage.clear();
     if (bytes > FStoreSize) {
         FStore.reset();
         FStoreSize = 0;
@@ -61,6 +70,12 @@ void TPageImage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect exposed = event->rect();
+    if (!FMessage.isEmpty()) {
+        painter.fillRect(exposed, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, FMessage);
+        return;
+    }
     if (FPicture.isNull()) {
         painter.fillRect(exposed, Qt::white);
         return;

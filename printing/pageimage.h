@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +25,9 @@ public:
     QImage &Canvas() { return FPicture; }
     // A copy of the picture that stays as it is when the next page comes.
     QImage Picture() const { return FPicture.copy(); }
+    // Shows text in place of a page that cannot be drawn, until the next picture.
+    void SetMessage(const QString &message);
+    QString Message() const { return FMessage; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -32,4 +36,5 @@ private:
     QImage FPicture;
     std::unique_ptr<uchar[]> FStore;
     qsizetype FStoreSize = 0;
+    QString FMessage;
 };

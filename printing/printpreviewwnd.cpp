@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -102,6 +103,14 @@ void AddToolBarKeys(QWidget *window, Ui::TPrintPreviewWnd &ui)
     }
 }
 
+// What one page picture may take (4 bytes a pixel, and as much again for the bitmap it is drawn in):
+// an A0 sheet at 500 % and a pixel ratio of 2 would take 5.7 GB.
+constexpr qint64 PictureBudget = qint64{256} << 20;
+// The image library's bitmaps have no longer sides.
+constexpr qint64 MaxPictureSide = 32768;
+
+const char *const PageNotDrawnMessage = "Nie można wyświetlić tej strony: jej obraz nie mieści się w pamięci.";
+
 int ScreenResolution()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -179,8 +188,12 @@ void TPrintPreviewWnd::WheelScroll(int Delta)
 HCANVAS TPrintPreviewWnd::GetPageCanvas()
 {
     if (!FPagePainter || !FPagePainter->isActive()) {
-        if (FImage->Canvas().isNull())
-            FImage->SetPicture(WhitePage(GetPreviewWidth(), GetPreviewHeight()));
+        if (FImage->Canvas().isNull()) {
+            // Before the first refresh the scale may still be the last preview's, too large for this page.
+            const double scale = ScaleInBudget(FScale);
+            FImage->SetPicture(WhitePage(static_cast<int>(std::floor(FPageWidth * scale)),
+                                         static_cast<int>(std::floor(FPageHeight * scale))));
+        }
         FPagePainter = std::make_unique<QPainter>(&FImage->Canvas());
     }
     return CanvasHandle(FPagePainter.get());
@@ -282,9 +295,54 @@ bool TPrintPreviewWnd::eventFilter(QObject *watched, QEvent *event)
     return TBaseForm::eventFilter(watched, event);
 }
 
+bool TPrintPreviewWnd::PictureFits(double scale) const
+{
+    const double ratio = devicePixelRatioF();
+    const double width = std::ceil(std::floor(FPageWidth * scale) * ratio);
+    const double height = std::ceil(std::floor(FPageHeight * scale) * ratio);
+    return width <= MaxPictureSide && height <= MaxPictureSide && width * height * 4 <= PictureBudget;
+}
+
+double TPrintPreviewWnd::ScaleInBudget(double scale) const
+{
+    if (!CanScale() || PictureFits(scale))
+        return scale;
+    // The picture grows with the square of the scale and each side with the scale.
+    const double ratio = devicePixelRatioF();
+    const double side = std::max(FPageWidth, FPageHeight) * ratio;
+    const double area = static_cast<double>(FPageWidth) * FPageHeight * ratio * ratio * 4;
+    double fitting = std::min(MaxPictureSide / side, std::sqrt(PictureBudget / area));
+    // Whole percents, so that the scale box shows exactly the scale drawn (0.29 * 100 is 28.99...).
+    for (double percent = std::floor(std::min(fitting * 100 + 1, scale * 100)); percent > 0; --percent) {
+        double whole = percent / 100;
+        if (std::floor(whole * 100) < percent)
+            whole = std::nextafter(whole, 1.0e9);
+        if (PictureFits(whole))
+            return whole;
+    }
+    return 0;
+}
+
+void TPrintPreviewWnd::ShowPageMessage()
+{
+    FImage->SetMessage(QString::fromUtf8(PageNotDrawnMessage));
+    PositionImage();
+}
+
 void TPrintPreviewWnd::RefreshView()
 {
     TWaitCursor wait;
+    // A scale whose picture would pass the budget is lowered to the largest that fits; the scale box
+    // shows it. A page too large even for the smallest says so in place of the page.
+    const double fitting = ScaleInBudget(FScale);
+    if (fitting <= 0) {
+        FPagePainter.reset();
+        ReleasePageMemory();
+        FDrawnScale = 0;
+        ShowPageMessage();
+        return;
+    }
+    FScale = fitting;
     if (DrawPage()) {
         FDrawnScale = FScale;
         return;
@@ -307,9 +365,9 @@ void TPrintPreviewWnd::RefreshView()
         if (DrawPage())
             return;
     }
-    // Not even that: a white page of the size asked for, without memory behind it.
+    // Not even that: no page, and a message in its place rather than a blank white page.
     FDrawnScale = 0;
-    FImage->SetPicture(QImage());
+    ShowPageMessage();
 }
 
 bool TPrintPreviewWnd::DrawPage()
@@ -395,6 +453,12 @@ void TPrintPreviewWnd::PositionImage()
 
 void TPrintPreviewWnd::PlaceImage()
 {
+    if (!FImage->Message().isEmpty()) {
+        // The message fills the visible part of the scroll box, whatever its size.
+        FImageHolder->setMinimumSize(0, 0);
+        FImage->setGeometry(QRect(QPoint(0, 0), FImageHolder->size()));
+        return;
+    }
     const QSize area = FImageHolder->size();
     const int left = area.width() > FImage->width() ? (area.width() - FImage->width() + 1) / 2 : 0;
     const int top = area.height() > FImage->height() ? (area.height() - FImage->height() + 1) / 2 : 0;
@@ -418,11 +482,13 @@ void TPrintPreviewWnd::UpdateInterface()
         ui->BNext->setEnabled(FCurrentPage < count - 1);
         ui->BLast->setEnabled(FCurrentPage < count - 1);
     }
-    ui->SBZoomIn->setEnabled(FScale < GetMaxScale() && CanScale());
+    ui->SBZoomIn->setEnabled(FScale < std::min(GetMaxScale(), ScaleInBudget(GetMaxScale())) && CanScale());
     ui->SBZoomOut->setEnabled(FScale > GetMinScale() && CanScale());
-    if (!FScaleSelected) {
+    const QString scaleText = QString::number(static_cast<long long>(std::floor(FScale * 100))) + u'%';
+    // A picked entry stays shown, unless the page could not be drawn that large.
+    if (!FScaleSelected || ui->CBScale->currentText() != scaleText) {
         ui->CBScale->setCurrentIndex(-1);
-        ui->CBScale->setEditText(QString::number(static_cast<long long>(std::floor(FScale * 100))) + u'%');
+        ui->CBScale->setEditText(scaleText);
     }
     ui->SBFit->setEnabled(CanScale());
     ui->CBScale->setEnabled(CanScale());

@@ -91,6 +91,12 @@ private:
         return scale > GetMaxScale() ? GetMaxScale() : scale < GetMinScale() ? GetMinScale() : scale;
     }
     void PlaceImage();
+    // Whether the page picture at scale stays within the memory the preview allows itself.
+    bool PictureFits(double scale) const;
+    // scale when its picture fits, else the largest whole percent below it that fits (0 for none).
+    double ScaleInBudget(double scale) const;
+    // Shows why the page is missing, in the visible part of the scroll box.
+    void ShowPageMessage();
     int PageCount() const;
     void WatchWheel(QWidget *widget);
     // Draws the page into the picture; false when the memory for it cannot be had.

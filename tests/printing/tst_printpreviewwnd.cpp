@@ -28,10 +28,10 @@ namespace {
 // A preview window shown (not modally) on a paginated document, as the printing service leaves it.
 struct TShownPreview
 {
-    explicit TShownPreview(const char *fixture)
-        : Document(FixtureScript(fixture), A4ScreenWidth, A4ScreenHeight)
+    explicit TShownPreview(const char *fixture, QSize page = QSize(A4ScreenWidth, A4ScreenHeight))
+        : Document(FixtureScript(fixture), page.width(), page.height())
     {
-        Window.SetPage(A4ScreenWidth, A4ScreenHeight);
+        Window.SetPage(page.width(), page.height());
         Window.SetRendObj(Document.Index);
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
@@ -113,6 +113,21 @@ int RunUnderMemoryLimit(int argc, char **argv)
     return 0;
 }
 
+// Dark pixels in the top left part of a picture, where a page's text begins.
+int DarkPixelsTopLeft(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height() / 5; y += 3)
+        for (int x = 0; x < image.width() / 2; x += 3)
+            count += qGray(image.pixel(x, y)) < 128;
+    return count;
+}
+
+// An A0 sheet at 96 pixels per inch: 57 MB of picture at 100 %, 1.4 GB at 500 % (5.7 GB at a pixel ratio of 2).
+constexpr int A0ScreenWidth = 3178;
+constexpr int A0ScreenHeight = 4493;
+constexpr qsizetype PictureBudget = qsizetype{256} << 20;
+
 } // namespace
 
 class TestPrintPreviewWnd : public QObject
@@ -146,6 +161,8 @@ private slots:
     void keysReachEveryAction_data();
     void keysReachEveryAction();
     void controlsAreNamedForScreenReaders();
+    void largeSheetIsDrawnWithinThePictureBudget();
+    void pageTooLargeToDrawShowsAMessage();
 };
 
 void TestPrintPreviewWnd::initTestCase()
@@ -689,6 +706,62 @@ void TestPrintPreviewWnd::controlsAreNamedForScreenReaders()
     preview.Window.BNextClick();
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Strona 2 z 3"));
 }
+
+// Also run on its own at a pixel ratio of 2 (QT_SCALE_FACTOR=2, see CMakeLists.txt).
+void TestPrintPreviewWnd::largeSheetIsDrawnWithinThePictureBudget()
+{
+    TShownPreview preview("conversion.xml", QSize(A0ScreenWidth, A0ScreenHeight));
+    const qreal ratio = preview.Window.devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == u"2")
+        QCOMPARE(ratio, 2.0);
+    // The largest whole percent whose picture takes at most 256 MiB.
+    const QString largest = ratio == 2.0 ? QStringLiteral("108%") : ratio == 1.0 ? QStringLiteral("216%") : QString();
+    auto &c = preview.Controls();
+    const auto checkLimited = [&] {
+        const QImage &picture = preview.Window.Image()->Canvas();
+        QVERIFY(picture.sizeInBytes() <= PictureBudget);
+        QVERIFY(preview.Window.Scale() < 5.0);
+        QCOMPARE(preview.ScaleText(),
+                 QStringLiteral("%1%").arg(static_cast<int>(std::floor(preview.Window.Scale() * 100))));
+        if (!largest.isEmpty())
+            QCOMPARE(preview.ScaleText(), largest);
+        QCOMPARE(picture.width(), qCeil(std::floor(A0ScreenWidth * preview.Window.Scale()) * ratio));
+        QVERIFY(preview.Window.Image()->Message().isEmpty());
+        QVERIFY2(DarkPixelsTopLeft(picture) > 100, "the page is blank");
+        QVERIFY(!c.SBZoomIn->isEnabled());
+        QVERIFY(c.SBZoomOut->isEnabled());
+    };
+
+    c.CBScale->setEditText(QStringLiteral("500%"));
+    preview.Window.DoSelectScale();
+    checkLimited();
+
+    // Zooming in from below the limit stops at it.
+    preview.Window.SBZoomOutClick();
+    QVERIFY(c.SBZoomIn->isEnabled());
+    preview.Window.SBZoomInClick();
+    checkLimited();
+
+    // A picked entry gives way to the scale drawn.
+    c.CBScale->setCurrentIndex(9);
+    preview.Window.CBScaleSelect(9);
+    checkLimited();
+}
+
+void TestPrintPreviewWnd::pageTooLargeToDrawShowsAMessage()
+{
+    // Even 1 % of it would be ten million pixels a side.
+    TShownPreview preview("conversion.xml", QSize(1000000000, 1000000000));
+    TPageImage *image = preview.Window.Image();
+    QCOMPARE(image->Message(),
+             QStringLiteral("Nie można wyświetlić tej strony: jej obraz nie mieści się w pamięci."));
+    QVERIFY(image->Canvas().isNull());
+    QVERIFY(image->isVisible());
+    QTRY_COMPARE(image->size(), preview.ScrollBox()->viewport()->size());
+    QVERIFY2(DarkPixels(image->grab().toImage()) > 20, "the message is not drawn");
+    QVERIFY(!preview.Controls().SBZoomIn->isEnabled());
+}
+
 
 int main(int argc, char **argv)
 {
