@@ -9,6 +9,7 @@
 #include "printpreviewwnd.h"
 #include "tclv290zelvano25_vu.h"
 #include "windowlibrary.h"
+#include "windowsystem.h"
 
 #include <QIcon>
 
@@ -17,16 +18,6 @@
 #include <memory>
 
 namespace {
-
-bool HasDisplay()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-#else
-    return true;
-#endif
-}
 
 // The shared windows exist only while the program runs them.
 struct TSharedWindows
@@ -55,14 +46,15 @@ bool TCalculatorApplication::notify(QObject *receiver, QEvent *event)
 
 int RunApplication(int argc, char **argv)
 {
-    if (!HasDisplay()) {
-        std::fputs("Kalkulator objętości potrzebuje ekranu graficznego: nie ustawiono zmiennej DISPLAY, "
-                   "WAYLAND_DISPLAY ani QT_QPA_PLATFORM.\n",
-                   stderr);
+    // Qt would abort where no window can be opened; the user gets one line instead.
+    auto windowSystem = std::make_unique<TWindowSystemCheck>();
+    if (!windowSystem->Problem().isEmpty()) {
+        std::fprintf(stderr, "%s\n", windowSystem->Problem().toUtf8().constData());
         return 1;
     }
 
     TCalculatorApplication application(argc, argv);
+    windowSystem.reset(); // Qt holds its own connection now
     try {
         // The title captions the main window and every message box.
         MyApp()->Title();

@@ -36,9 +36,9 @@ void LoadRenderer()
 void WriteConversionReport(const Unitsconverter::TUnitsConversion &conversion, TReportOutput output,
                            const QString &pdfFile)
 {
-    // No window is shown: the offscreen platform needs no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No window is shown: the offscreen platform needs no display, and one named in the environment
+    // that cannot start (no X server, a misspelt name) would end the process inside Qt.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepToolkitQuiet);
     static int argc = 1;
     static char name[] = "kalkulator-objetosci";

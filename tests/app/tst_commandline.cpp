@@ -2,6 +2,8 @@
 #include "../faultplaces.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +18,8 @@ struct TRun
     QByteArray RawOut;
 };
 
-TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLiteral("pl_PL.UTF-8"))
+TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLiteral("pl_PL.UTF-8"),
+               const QStringList &settings = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -24,6 +27,9 @@ TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLit
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    for (const QString &setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kalkulator-objetosci"), arguments);
     TRun run;
@@ -34,6 +40,19 @@ TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLit
     run.Out = QString::fromUtf8(run.RawOut);
     run.Err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// An X display number with no server behind it: no socket file, lock file or abstract socket.
+QString UnusedDisplay()
+{
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    for (int number = 99;; ++number) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (!QFile::exists(socket) && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+            && !listening.contains(socket.toUtf8() + '\n'))
+            return QStringLiteral(":%1").arg(number);
+    }
 }
 
 } // namespace
@@ -56,6 +75,10 @@ private slots:
     void writesTheReportAsOnePagePdf();
     void failedPdfWriteExitsWithOneAndLeavesNoFile_data();
     void failedPdfWriteExitsWithOneAndLeavesNoFile();
+    void windowWithoutAWorkingDisplayEndsWithOneLine_data();
+    void windowWithoutAWorkingDisplayEndsWithOneLine();
+    void reportNeedsNoDisplayWhateverTheEnvironmentSays_data();
+    void reportNeedsNoDisplayWhateverTheEnvironmentSays();
 };
 
 void TestCommandLine::convertsAndPrintsTheDestinationField_data()
@@ -239,6 +262,73 @@ void TestCommandLine::failedPdfWriteExitsWithOneAndLeavesNoFile()
     // Nothing half-written under the name, no temporary file left beside it, an earlier file kept.
     QCOMPARE(place.Entries(), place.Expected());
     QVERIFY(place.OldReportKept());
+}
+
+void TestCommandLine::windowWithoutAWorkingDisplayEndsWithOneLine_data()
+{
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("message");
+
+    const QString display = UnusedDisplay();
+    QTest::newRow("no display at all") << QStringList()
+        << QStringLiteral("Kalkulator objętości potrzebuje ekranu graficznego: nie ustawiono zmiennej DISPLAY, "
+                          "WAYLAND_DISPLAY ani QT_QPA_PLATFORM.");
+    QTest::newRow("X display without a server") << QStringList{QStringLiteral("DISPLAY=") + display}
+        << QStringLiteral("Kalkulator objętości nie może otworzyć okna: ekran „%1” nie odpowiada.").arg(display);
+    QTest::newRow("unknown platform") << QStringList{QStringLiteral("QT_QPA_PLATFORM=bogus")}
+        << QStringLiteral("Kalkulator objętości nie może otworzyć okna: platforma graficzna „bogus” "
+                          "(QT_QPA_PLATFORM) nie daje się uruchomić.");
+    QTest::newRow("X platform without a server")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + display}
+        << QStringLiteral("Kalkulator objętości nie może otworzyć okna: platforma graficzna „xcb” "
+                          "(QT_QPA_PLATFORM) nie daje się uruchomić.");
+    QTest::newRow("Wayland session without a compositor")
+        << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-kalk-none"), QStringLiteral("XDG_RUNTIME_DIR=/tmp")}
+        << QStringLiteral("Kalkulator objętości nie może otworzyć okna: ekran „wayland-kalk-none” nie odpowiada.");
+}
+
+// Qt aborts (exit 134) when no platform starts; the program says why in one line and exits with 1.
+void TestCommandLine::windowWithoutAWorkingDisplayEndsWithOneLine()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(QString, message);
+
+    const TRun run = RunProgram({}, QStringLiteral("pl_PL.UTF-8"), settings);
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Err, message + u'\n');
+    QCOMPARE(run.Out, QString());
+}
+
+void TestCommandLine::reportNeedsNoDisplayWhateverTheEnvironmentSays_data()
+{
+    QTest::addColumn<QStringList>("settings");
+
+    QTest::newRow("unknown platform") << QStringList{QStringLiteral("QT_QPA_PLATFORM=bogus")};
+    QTest::newRow("X platform without a server")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + UnusedDisplay()};
+    QTest::newRow("X display without a server") << QStringList{QStringLiteral("DISPLAY=") + UnusedDisplay()};
+}
+
+void TestCommandLine::reportNeedsNoDisplayWhateverTheEnvironmentSays()
+{
+    QFETCH(QStringList, settings);
+
+    const TRun markup = RunProgram({QStringLiteral("1"), QStringLiteral("imp_gal"), QStringLiteral("l"),
+                                    QStringLiteral("--markup")},
+                                   QStringLiteral("pl_PL.UTF-8"), settings);
+    QCOMPARE(markup.Err, QString());
+    QCOMPARE(markup.ExitCode, 0);
+    QVERIFY(markup.RawOut.endsWith("</body></document>\r\n"));
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
+    const TRun written = RunProgram({QStringLiteral("10"), QStringLiteral("imp_gal"), QStringLiteral("l"),
+                                     QStringLiteral("--pdf"), pdf},
+                                    QStringLiteral("pl_PL.UTF-8"), settings);
+    QCOMPARE(written.Err, QString());
+    QCOMPARE(written.ExitCode, 0);
+    QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
