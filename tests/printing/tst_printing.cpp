@@ -34,6 +34,7 @@ private slots:
     void cancelledFileNamePrintsNothing();
     void fileNameIsAskedAgainForEveryJob();
     void unwritableFileRaisesPrinterErrorAndEndsNothingOpen();
+    void replacedFileKeepsItsModeAndLinkStaysLink();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks();
     void defaultFileNameDialogSuggestsDocumentsFolder();
@@ -232,6 +233,34 @@ void TestPrinting::unwritableFileRaisesPrinterErrorAndEndsNothingOpen()
     AnswerFileName(file);
     QVERIFY(PrintDocument(FixtureScript("conversion.xml")));
     QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("1"));
+}
+
+void TestPrinting::replacedFileKeepsItsModeAndLinkStaysLink()
+{
+    const QList<QByteArray> script = FixtureScript("conversion.xml");
+    const QString existing = OutputFile(QStringLiteral("existing.pdf"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an earlier report");
+    }
+    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(existing, mode));
+    AnswerFileName(existing);
+    QVERIFY(PrintDocument(script));
+    QVERIFY(PdfFileIsComplete(existing));
+    QCOMPARE(QFile::permissions(existing) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
+
+    // A link keeps pointing at its file, which gets the report.
+    const QString link = OutputFile(QStringLiteral("link.pdf"));
+    QVERIFY(QFile::link(existing, link));
+    QVERIFY(QFile::resize(existing, 0));
+    AnswerFileName(link);
+    QVERIFY(PrintDocument(script));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(PdfFileIsComplete(existing));
+    // No temporary file is left beside them.
+    QCOMPARE(QDir(FFolder.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data()
