@@ -2,6 +2,7 @@
 #include "ui_printresultsframe.h"
 
 #include "currentprinter.h"
+#include "exceptiondisplay.h"
 #include "printing.h"
 
 #include <QPrintDialog>
@@ -59,11 +60,25 @@ void TPrintResultsFrame::BPrinterClick()
 
 void TPrintResultsFrame::BPreviewClick()
 {
-    if (PreviewDocument(Script) == 1)
-        PrintDocument(Script);
+    ShowingErrors([this] {
+        if (PreviewDocument(Script) == 1)
+            PrintDocument(Script);
+    });
 }
 
 void TPrintResultsFrame::BPrintClick()
 {
-    PrintDocument(Script);
+    ShowingErrors([this] { PrintDocument(Script); });
+}
+
+template<typename Action>
+void TPrintResultsFrame::ShowingErrors(Action action)
+{
+    // A failed print (a full disk, a printer gone) is shown as the application's exception display
+    // would show it, but here: an exception must not unwind through the toolkit's event handling.
+    try {
+        action();
+    } catch (const std::exception &error) {
+        ShowException(error);
+    }
 }

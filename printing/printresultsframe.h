@@ -43,5 +43,9 @@ public slots:
     void BPrintClick();
 
 private:
+    // Runs action; an error it raises is shown in the error box, as the application shows every error.
+    template<typename Action>
+    void ShowingErrors(Action action);
+
     Ui::TPrintResultsFrame *ui;
 };

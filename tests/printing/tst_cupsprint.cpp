@@ -1,5 +1,6 @@
 #include "printingfixture.h"
 
+#include "../app/modalboxwatcher.h"
 #include "exception.h"
 #include "printing.h"
 #include "printpreviewwnd.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -381,16 +383,18 @@ void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
 
     // While the preview is open the printer goes; then the user presses "Drukuj".
     bool deleted = false;
+    QString message;
+    std::optional<TModalBoxWatcher> watcher;
     QTimer::singleShot(50, [&] {
         deleted = Run(Tool("lpadmin"), {QStringLiteral("-h"), FServer, QStringLiteral("-x"), gone});
+        watcher.emplace([&](QMessageBox *box) {
+            message = box->text();
+            box->accept();
+        });
         PrintPreviewWnd->Controls()->BPrint->click();
     });
-    QString message;
-    try {
-        frame->BPreviewClick();
-    } catch (const EPrinter &error) {
-        message = error.Message();
-    }
+    frame->BPreviewClick();
+    QVERIFY(watcher && watcher->Seen());
     QVERIFY(deleted);
     QCOMPARE(message, QStringLiteral("Drukarka „KalkGone” już nie istnieje, wydruk nie został wysłany. "
                                      "Wybierz drukarkę przyciskiem „Drukarka...”."));
