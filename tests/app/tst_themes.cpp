@@ -206,10 +206,17 @@ void TestThemes::everyTextIsReadable()
             }
         }
     }
-    qInfo("%d texts, lowest contrast %.2f:1 (%s); source %s, result %s, link %s", checked, lowest,
-          qPrintable(lowestAt), qPrintable(FMain->UnitsConverterFrame->ESrcValue->palette().color(QPalette::Text).name()),
-          qPrintable(FMain->UnitsConverterFrame->EDstValue->palette().color(QPalette::Text).name()),
-          qPrintable(FAbout->findChild<QLabel *>(QStringLiteral("LWebsite"))->palette().color(QPalette::WindowText).name()));
+    const auto figure = [](QWidget *widget, QPalette::ColorRole role) {
+        const QColor text = widget->palette().color(QPalette::Active, role);
+        const QColor background = widget->palette().color(QPalette::Active, BackgroundOf(role));
+        return QStringLiteral("%1 on %2 (%3:1)").arg(text.name(), background.name())
+            .arg(ContrastRatio(text, background), 0, 'f', 2);
+    };
+    qInfo("%d texts, lowest contrast %.2f:1 (%s); source %s, result %s, link %s, website %s", checked, lowest,
+          qPrintable(lowestAt), qPrintable(figure(FMain->UnitsConverterFrame->ESrcValue, QPalette::Text)),
+          qPrintable(figure(FMain->UnitsConverterFrame->EDstValue, QPalette::Text)),
+          qPrintable(figure(FMain->GoOnlineFrame->LLink, QPalette::WindowText)),
+          qPrintable(figure(FAbout->findChild<QLabel *>(QStringLiteral("LWebsite")), QPalette::WindowText)));
     QVERIFY(checked > 20);
     QVERIFY2(poor.isEmpty(), qPrintable(poor.join(u'\n')));
 }
