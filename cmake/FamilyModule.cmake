@@ -6,7 +6,9 @@ function(kalk_family_module name)
         PREFIX ""
         C_VISIBILITY_PRESET hidden
         CXX_VISIBILITY_PRESET hidden
-        VISIBILITY_INLINES_HIDDEN ON)
+        VISIBILITY_INLINES_HIDDEN ON
+        # It needs only system libraries: no search path of its own.
+        INSTALL_RPATH "")
     target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     # The header alone, for the loaders in the program.
     add_library(${name}_api INTERFACE)

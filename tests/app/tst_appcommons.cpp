@@ -19,6 +19,8 @@ QString DirectoryReportedBy(const QString &program, const QString &when)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("KALK_PRINT_DIRECTORY"), when);
+    // The copy finds the program's own libraries in the build's folder.
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QCoreApplication::applicationDirPath());
     process.setProcessEnvironment(environment);
     process.start(program, {});
     if (!process.waitForFinished(10000))

@@ -71,6 +71,8 @@ QProcessEnvironment TestLibraryLoader::Environment() const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("KALK_LOAD_MARKER"), FRoot.filePath(QStringLiteral("loaded.txt")));
+    // The copies of the program find the program's own libraries in the build's folder.
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), FBin);
     return environment;
 }
 
