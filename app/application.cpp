@@ -11,6 +11,7 @@
 #include "windowlibrary.h"
 #include "windowsystem.h"
 
+#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
@@ -52,6 +53,11 @@ int RunApplication(int argc, char **argv)
         std::fprintf(stderr, "%s\n", windowSystem->Problem().toUtf8().constData());
         return 1;
     }
+
+    // Without the program's folder Qt takes the current directory for it and looks for plugins
+    // there; the start-up only shows why it stops, from a folder nobody can plant code in.
+    if (MyApp()->GetDirectory().isEmpty())
+        QDir::setCurrent(QDir::rootPath());
 
     TCalculatorApplication application(argc, argv);
     windowSystem.reset(); // Qt holds its own connection now

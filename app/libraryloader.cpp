@@ -7,17 +7,25 @@
 #include "quickpdf.h"
 #include "strconv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 QByteArray FamilyLibraryPath(TFamilyLibrary library)
 {
+    const QString folder = MyApp()->GetDirectory();
+    // Without the program's folder there is nowhere to look; the current directory never stands in.
+    if (folder.isEmpty())
+        return {};
     const QString file = FamilyLibraryFileName(library);
-    const QString besideProgram = MyApp()->GetDirectory() + file;
+    const QString besideProgram = folder + file;
     // isFile follows links: a link to a missing file does not count as the library being there.
     if (QFileInfo(besideProgram).isFile())
         return QFile::encodeName(besideProgram);
-    return QFile::encodeName(QStringLiteral("../Shared/") + file);
+    // The family's shared folder is a sibling of the program's folder (which has its links resolved).
+    const QString shared = QDir::cleanPath(folder + QStringLiteral("../Shared"));
+    const QString sharedResolved = QFileInfo(shared).canonicalFilePath();
+    return QFile::encodeName((sharedResolved.isEmpty() ? shared : sharedResolved) + u'/' + file);
 }
 
 void InitFamilyLibrary(TFamilyLibrary library, const QByteArray &path)

@@ -6,7 +6,8 @@
 #include <QString>
 
 // Where the library is loaded from: the program's folder when the file exists there (links
-// followed), otherwise "../Shared/" + file name relative to the current directory.
+// followed), otherwise the family's shared folder beside it, "<program folder>/../Shared/", as an
+// absolute path with links resolved. Empty when the program's folder is not known.
 QByteArray FamilyLibraryPath(TFamilyLibrary library);
 
 // Calls the library's own initialiser with path; raises its Exception when it cannot load it.

@@ -2,16 +2,45 @@
 
 #include "appcommons.h"
 #include "exception.h"
+#include "modulefile.h"
 
+#include <QFile>
 #include <QLibrary>
+
+namespace {
+
+QString WindowLibraryFile()
+{
+    // Without the program's folder the dynamic loader finds the library where it found the
+    // program's own libraries; never in the current directory.
+    const QString folder = MyApp()->GetDirectory();
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("kalk_app.dll");
+#else
+    const QString name = QStringLiteral("libkalk_app.so");
+#endif
+    return folder.isEmpty() ? name : folder + name;
+}
+
+} // namespace
 
 void *WindowLibraryEntry(const char *name)
 {
     // Loaded once and kept for the rest of the run.
-    static QLibrary library(MyApp()->GetDirectory() + QStringLiteral("kalk_app"));
-    if (!library.isLoaded() && !library.load()) {
-        throw Exception(QStringLiteral("Nie można załadować biblioteki okna programu (%1).")
-                            .arg(library.errorString()));
+    static const QString file = WindowLibraryFile();
+    static QLibrary library;
+    if (!library.isLoaded()) {
+        QByteArray checked = QFile::encodeName(file);
+        if (file.contains(u'/')
+            && TModuleFile::Check(QFile::encodeName(file), &checked) != TModuleFile::TVerdict::Loadable) {
+            throw Exception(QStringLiteral("Nie można załadować biblioteki okna programu (%1: plik uszkodzony "
+                                           "lub zapisywalny dla innych użytkowników).")
+                                .arg(file));
+        }
+        library.setFileName(QFile::decodeName(checked));
+        if (!library.load())
+            throw Exception(QStringLiteral("Nie można załadować biblioteki okna programu (%1).")
+                                .arg(library.errorString()));
     }
     void *entry = reinterpret_cast<void *>(library.resolve(name));
     if (!entry) {

@@ -1,14 +1,22 @@
 #include "appcommons.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno> // program_invocation_name (glibc)
+
 namespace {
+
+// The real path of a regular file, links resolved; empty when there is none.
+QString ExistingFile(const QString &path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return !real.isEmpty() && QFileInfo(real).isFile() ? real : QString();
+}
 
 QString WithTrailingSlash(QString folder)
 {
@@ -17,15 +25,51 @@ QString WithTrailingSlash(QString folder)
     return folder;
 }
 
-// The executable's full path, links resolved; before a QCoreApplication exists the kernel's link is read.
+// The name the program was started by (argv[0]), before or without an application object.
+QByteArray Argument0()
+{
+#if defined(__GLIBC__)
+    return QByteArray(program_invocation_name);
+#else
+    const QStringList arguments = QCoreApplication::arguments();
+    return arguments.isEmpty() ? QByteArray() : QFile::encodeName(arguments.first());
+#endif
+}
+
+// The executable's full path, links resolved, taken from the executable itself and never from the
+// bare current directory; empty when nothing names it.
 QString ExecutablePath()
 {
-    if (QCoreApplication::instance())
-        return QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    // Fails without /proc (a chroot or sandbox) and when the file was deleted or replaced while
+    // running: the link then reads "... (deleted)".
+    const QString kernelLink = ExistingFile(QStringLiteral("/proc/self/exe"));
+    if (!kernelLink.isEmpty())
+        return kernelLink;
+    return ProgramFileFromArgument0(Argument0(), qgetenv("PATH"));
 }
 
 } // namespace
+
+QString ProgramFileFromArgument0(const QByteArray &argument0, const QByteArray &searchPath)
+{
+    if (argument0.isEmpty())
+        return {};
+    // A name with a slash is where the program was started from: relative names are relative to
+    // the folder the program was started in.
+    if (argument0.contains('/'))
+        return ExistingFile(QFile::decodeName(argument0));
+    // A bare name was found on the search path, as a shell finds it; with no PATH the shell's default.
+    const QByteArray folders = searchPath.isNull() ? QByteArrayLiteral("/usr/local/bin:/usr/bin:/bin") : searchPath;
+    for (const QByteArray &folder : folders.split(':')) {
+        // An empty or relative entry would mean the current directory: never taken.
+        if (!folder.startsWith('/'))
+            continue;
+        const QString file = ExistingFile(QFile::decodeName(folder + '/' + argument0));
+        if (!file.isEmpty() && QFileInfo(file).isExecutable())
+            return file;
+    }
+    return {};
+}
 
 TMyApplicationBase::TMyApplicationBase(const QString &versionBlock)
     : FVersionBlock(versionBlock)
@@ -68,13 +112,14 @@ QString TMyApplicationBase::GetDirectory() const
 {
     const QString path = ExecutablePath();
     if (path.isEmpty())
-        return WithTrailingSlash(QDir::currentPath());
+        return {};
     return WithTrailingSlash(QFileInfo(path).path());
 }
 
 QString TMyApplicationBase::GetHintsDirectory() const
 {
-    return GetDirectory() + QStringLiteral("hints/");
+    const QString directory = GetDirectory();
+    return directory.isEmpty() ? QString() : directory + QStringLiteral("hints/");
 }
 
 QString TMyApplicationBase::GetShortName() const

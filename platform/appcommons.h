@@ -12,7 +12,8 @@ public:
     virtual ~TMyApplicationBase() = default;
 
     virtual void InitializeValues();
-    // Folder of the program's executable, links resolved, with a trailing "/".
+    // Folder of the program's executable, links resolved, with a trailing "/"; empty when the
+    // executable's path cannot be found (never the current directory in its place).
     virtual QString GetDirectory() const;
     virtual QString GetHintsDirectory() const;
     virtual QString GetShortName() const;
@@ -40,6 +41,11 @@ class TMyApplication : public TMyApplicationBase
 public:
     explicit TMyApplication(const QString &versionBlock = QStringLiteral(":/VS_VERSION_INFO"));
 };
+
+// The program file that argument0 (argv[0]) names, links resolved: with a slash, the path itself,
+// relative to the current directory when not absolute; otherwise the first executable file of that
+// name in the absolute folders of searchPath (PATH; null for the shell's default). Empty when none.
+QString ProgramFileFromArgument0(const QByteArray &argument0, const QByteArray &searchPath);
 
 // The one identity object of the run, created on first use and never destroyed.
 TMyApplication *MyApp();

@@ -1,6 +1,7 @@
 #include "familylibraries.h"
 
 #include "exception.h"
+#include "modulefile.h"
 
 #include <QLibrary>
 
@@ -43,9 +44,14 @@ std::vector<void *> LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &
                                       const QString &missingSuffix)
 {
     const QString message = QStringLiteral("Cannot initialize ") + FamilyLibraryFileName(library);
+    // The file is looked at first: the dynamic loader would run what others planted or crash on
+    // a damaged file. What was looked at is what is loaded.
+    QByteArray file;
+    if (TModuleFile::Check(path, &file) != TModuleFile::TVerdict::Loadable)
+        throw Exception(message);
     // Never unloaded: the pointers stay valid until the process ends.
-    auto module = std::make_unique<QLibrary>(QString::fromLocal8Bit(path));
-    if (path.isEmpty() || !module->load())
+    auto module = std::make_unique<QLibrary>(QString::fromLocal8Bit(file));
+    if (!module->load())
         throw Exception(message);
     std::vector<void *> pointers;
     pointers.reserve(names.size());

@@ -17,7 +17,8 @@ inline constexpr TFamilyLibrary FamilyLibraries[] = {
 QString FamilyLibraryFileName(TFamilyLibrary library);
 
 // Loads the module at path and resolves every name of names, in order.
-// A module that cannot be loaded raises Exception("Cannot initialize <file>");
+// A module that cannot be loaded, or whose file TModuleFile refuses, raises
+// Exception("Cannot initialize <file>");
 // a missing name unloads it and raises Exception("Cannot initialize <file>" + missingSuffix).
 // The module stays loaded for the rest of the run; the pointers are returned in names' order.
 std::vector<void *> LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path,

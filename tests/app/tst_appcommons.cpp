@@ -108,6 +108,52 @@ private slots:
         QCOMPARE(DirectoryReportedBy(copy, when), root + QStringLiteral("/A B/"));
         QCOMPARE(DirectoryReportedBy(link, when), root + QStringLiteral("/A B/"));
     }
+
+    // Without /proc the program's file comes from argv[0]; the current directory never stands in.
+    void programFileFromArgument0_data()
+    {
+        QTest::addColumn<QString>("argument0");
+        QTest::addColumn<QString>("searchPath");
+        QTest::addColumn<QString>("expected"); // relative to the fixture; "" for none
+
+        QTest::newRow("absolute path") << "@/A B/program" << "" << "A B/program";
+        QTest::newRow("relative path with a slash") << "./A B/program" << "" << "A B/program";
+        QTest::newRow("link, resolved") << "@/links/program" << "" << "A B/program";
+        QTest::newRow("bare name on the search path") << "program" << "/nowhere:@/A B" << "A B/program";
+        QTest::newRow("first executable match wins") << "program" << "@/plain:@/links:@/A B" << "A B/program";
+        QTest::newRow("not executable there: skipped") << "program" << "@/plain" << "";
+        QTest::newRow("empty and relative entries never mean the current directory")
+            << "program" << ":.:A B:./A B" << "";
+        QTest::newRow("bare name nowhere") << "program" << "/nowhere" << "";
+        QTest::newRow("path to nothing") << "@/none/program" << "" << "";
+        QTest::newRow("path to a folder") << "@/A B" << "" << "";
+        QTest::newRow("no name") << "" << "@/A B" << "";
+    }
+
+    void programFileFromArgument0()
+    {
+        QFETCH(QString, argument0);
+        QFETCH(QString, searchPath);
+        QFETCH(QString, expected);
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const QString root = QFileInfo(temporary.path()).canonicalFilePath();
+        QVERIFY(QDir(root).mkpath(QStringLiteral("A B")));
+        QVERIFY(QDir(root).mkpath(QStringLiteral("links")));
+        QVERIFY(QDir(root).mkpath(QStringLiteral("plain")));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), root + QStringLiteral("/A B/program")));
+        QVERIFY(QFile::link(root + QStringLiteral("/A B/program"), root + QStringLiteral("/links/program")));
+        QFile plain(root + QStringLiteral("/plain/program"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        // The fixture's root is the current directory: "A B/program" is there too.
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root));
+        const QString found = ProgramFileFromArgument0(QFile::encodeName(argument0.replace(u'@', root)),
+                                                       QFile::encodeName(searchPath.replace(u'@', root)));
+        QDir::setCurrent(previous);
+        QCOMPARE(found, expected.isEmpty() ? QString() : root + u'/' + expected);
+    }
 };
 
 int main(int argc, char *argv[])

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // Runs the window program's start-up (loaderprobe: the program with a watcher that reports and
 // closes every message box and the main window) from folders laid out per case:
 // <root>/app holds the program, <root>/work is the current directory, so "../Shared/" is <root>/Shared.
@@ -18,6 +20,8 @@ private slots:
     void initTestCase();
     void loadsFromProgramFolderThenShared_data();
     void loadsFromProgramFolderThenShared();
+    void refusesFaultyModuleAtStartUp_data();
+    void refusesFaultyModuleAtStartUp();
     void findsModulesBesideProgramStartedThroughLink();
     void saysSoWithoutDisplay();
 
@@ -31,8 +35,11 @@ private:
     };
 
     // Module entries: "strconv" a copy of the real module, "strconv=marker" the stand-in that
-    // records its loading, "strconv=link" a link to the real module, "strconv=broken" a dangling link.
+    // records its loading, "strconv=link" a link to the real module, "strconv=broken" a dangling link;
+    // faults: "=cut" its first 4096 bytes, "=text" not ELF, "=machine" another architecture,
+    // "=class" 32-bit, "=lacking" one entry point missing, "=mode000" and "=mode666" (mode 0666).
     void Place(const QStringList &modules, const QString &folder) const;
+    void PlaceFault(const QString &name, const QString &kind, const QString &target) const;
     TRun Run(const QString &program, const QProcessEnvironment &environment) const;
     QProcessEnvironment Environment() const;
 
@@ -63,7 +70,33 @@ void TestLibraryLoader::Place(const QStringList &modules, const QString &folder)
             QVERIFY(QFile::link(FBin + name, target));
         else if (kind == QLatin1String("broken"))
             QVERIFY(QFile::link(folder + QStringLiteral("/nowhere/") + name, target));
+        else
+            PlaceFault(name, kind, target);
     }
+}
+
+void TestLibraryLoader::PlaceFault(const QString &name, const QString &kind, const QString &target) const
+{
+    QFile source(kind == QLatin1String("lacking") ? FBin + QStringLiteral("family-lacking/") + name : FBin + name);
+    QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+    QByteArray bytes = source.readAll();
+    if (kind == QLatin1String("cut"))
+        bytes.truncate(4096);
+    else if (kind == QLatin1String("text"))
+        bytes = "This is not a library.\n";
+    else if (kind == QLatin1String("machine"))
+        bytes[18] = bytes[18] == char(183) ? char(62) : char(183); // e_machine: AArch64 or x86-64
+    else if (kind == QLatin1String("class"))
+        bytes[4] = 1; // EI_CLASS: ELFCLASS32
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    if (kind == QLatin1String("mode000"))
+        QVERIFY(file.setPermissions({}));
+    else if (kind == QLatin1String("mode666"))
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther | QFile::WriteOther));
 }
 
 QProcessEnvironment TestLibraryLoader::Environment() const
@@ -148,6 +181,45 @@ void TestLibraryLoader::loadsFromProgramFolderThenShared()
     QCOMPARE(run.ExitCode, 0);
     const bool standInBeside = beside.contains(QStringLiteral("docrender=marker"));
     QCOMPARE(run.Loaded, standInBeside ? QStringList{"docrender.so"} : QStringList{});
+}
+
+void TestLibraryLoader::refusesFaultyModuleAtStartUp_data()
+{
+    QTest::addColumn<QString>("geometrics");
+    QTest::addColumn<bool>("inOpenShared"); // geometrics in Shared, a folder every user can write
+
+    QTest::newRow("cut to its first 4096 bytes") << "geometrics=cut" << false;
+    QTest::newRow("not an ELF file") << "geometrics=text" << false;
+    QTest::newRow("another architecture") << "geometrics=machine" << false;
+    QTest::newRow("32-bit") << "geometrics=class" << false;
+    QTest::newRow("lacking an entry point") << "geometrics=lacking" << false;
+    QTest::newRow("mode 000") << "geometrics=mode000" << false;
+    QTest::newRow("writable by every user") << "geometrics=mode666" << false;
+    QTest::newRow("in a Shared folder every user can write") << "geometrics" << true;
+}
+
+void TestLibraryLoader::refusesFaultyModuleAtStartUp()
+{
+    QFETCH(QString, geometrics);
+    QFETCH(bool, inOpenShared);
+    const QString app = FRoot.filePath(QStringLiteral("app"));
+    const QString sharedFolder = FRoot.filePath(QStringLiteral("Shared"));
+    QDir(app).removeRecursively();
+    QDir(sharedFolder).removeRecursively();
+    Place({"strconv", "docrender"}, app);
+    Place({"imagelib=marker", "quickpdf=marker"}, sharedFolder);
+    Place({geometrics}, inOpenShared ? sharedFolder : app);
+    if (inOpenShared)
+        QCOMPARE(::chmod(QFile::encodeName(sharedFolder).constData(), 0777), 0);
+    QVERIFY(QFile::copy(FBin + QStringLiteral("loaderprobe"), app + QStringLiteral("/kalkulator-objetosci")));
+
+    const TRun run = Run(app + QStringLiteral("/kalkulator-objetosci"), Environment());
+    QCOMPARE(run.Output, QStringList{QStringLiteral(
+                             "message: Nie można załadować biblioteki geometrics.so lub jej wersja jest "
+                             "nieprawidłowa. Program nie może kontynuować pracy. Ponowna instalacja programu "
+                             "może rozwiązać problem.")});
+    QCOMPARE(run.ExitCode, 0); // -1 for a crash
+    QCOMPARE(run.Loaded, QStringList{});
 }
 
 void TestLibraryLoader::findsModulesBesideProgramStartedThroughLink()

@@ -1,0 +1,267 @@
+// The real program started from a current directory full of planted libraries: stand-ins named
+// like the family modules, the program's own libraries and its system libraries, there and in the
+// folder's ../Shared/. Each stand-in records being loaded, so a test sees any of them run.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString StrconvMessage = QStringLiteral(
+    "Nie można załadować biblioteki strconv.so lub jej wersja jest nieprawidłowa. Program nie może "
+    "kontynuować pracy. Ponowna instalacja programu może rozwiązać problem.");
+
+const QStringList FamilyModules{"strconv.so", "docrender.so", "geometrics.so", "imagelib.so", "quickpdf.so"};
+
+} // namespace
+
+// <root>/inst/app holds copies of the program, the window program with its watcher (loaderprobe)
+// and their libraries; <root>/inst/Shared is the family's shared folder beside it.
+// <root>/user/work is the current directory and <root>/user/Shared its ../Shared/, both planted.
+class TestCurrentDirectory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void neverLoadsFromCurrentDirectory_data();
+    void neverLoadsFromCurrentDirectory();
+    void withoutProgramFolderStopsAtStrconv_data();
+    void withoutProgramFolderStopsAtStrconv();
+
+private:
+    struct TRun
+    {
+        int ExitCode = -1;
+        QString Out;
+        QString Err;
+        QStringList Loaded;
+    };
+
+    QString Path(const QString &relative) const { return FRoot.filePath(relative); }
+    void Copy(const QString &from, const QString &to, QFile::Permissions permissions = {}) const;
+    QProcessEnvironment Environment() const;
+    TRun Run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment) const;
+
+    QString FBin;
+    QTemporaryDir FRoot;
+};
+
+void TestCurrentDirectory::Copy(const QString &from, const QString &to, QFile::Permissions permissions) const
+{
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::remove(to);
+    QVERIFY2(QFile::copy(from, to), qPrintable(to));
+    if (permissions)
+        QVERIFY(QFile::setPermissions(to, permissions));
+}
+
+void TestCurrentDirectory::initTestCase()
+{
+    FBin = QCoreApplication::applicationDirPath() + u'/';
+    QVERIFY(FRoot.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(FRoot.path()).constData(), 0755), 0);
+
+    const QString app = Path(QStringLiteral("inst/app/"));
+    Copy(FBin + QStringLiteral("kalkulator-objetosci"), app + QStringLiteral("kalkulator-objetosci"));
+    Copy(FBin + QStringLiteral("loaderprobe"), app + QStringLiteral("loaderprobe"));
+    for (const QString &library : QDir(FBin).entryList({QStringLiteral("libkalk_*.so")}, QDir::Files))
+        Copy(FBin + library, app + library);
+
+    const QString marker = FBin + QStringLiteral("loadmarker.so");
+    QStringList planted = FamilyModules;
+    planted << QStringLiteral("libjansson.so.4") << QStringLiteral("libQt6Core.so.6")
+            << QDir(FBin).entryList({QStringLiteral("libkalk_*.so")}, QDir::Files);
+    for (const QString &name : planted) {
+        Copy(marker, Path(QStringLiteral("user/work/") + name));
+        if (FamilyModules.contains(name))
+            Copy(marker, Path(QStringLiteral("user/Shared/") + name));
+    }
+    // A program of the same name in the current directory, for a search path that names ".".
+    Copy(marker, Path(QStringLiteral("user/work/kalkulator-objetosci")),
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+}
+
+void TestCurrentDirectory::init()
+{
+    for (const QString &name : FamilyModules) {
+        QFile::remove(Path(QStringLiteral("inst/app/") + name));
+        QFile::remove(Path(QStringLiteral("inst/Shared/") + name));
+    }
+}
+
+QProcessEnvironment TestCurrentDirectory::Environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("KALK_LOAD_MARKER"), Path(QStringLiteral("loaded.txt")));
+    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    return environment;
+}
+
+TestCurrentDirectory::TRun TestCurrentDirectory::Run(const QString &program, const QStringList &arguments,
+                                                     const QProcessEnvironment &environment) const
+{
+    QFile::remove(Path(QStringLiteral("loaded.txt")));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(Path(QStringLiteral("user/work")));
+    process.start(program, arguments);
+    TRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    // A crash shows as -1, never as an exit code.
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    QFile loaded(Path(QStringLiteral("loaded.txt")));
+    if (loaded.open(QIODevice::ReadOnly))
+        run.Loaded = QString::fromUtf8(loaded.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+void TestCurrentDirectory::neverLoadsFromCurrentDirectory_data()
+{
+    QTest::addColumn<QString>("program"); // "build": the built program itself, else a copy in inst/app
+    QTest::addColumn<QStringList>("beside");
+    QTest::addColumn<QStringList>("shared"); // in inst/Shared, the sibling of the program's folder
+    QTest::addColumn<bool>("openToAll");     // the modules beside the program are mode 0666
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // "*": not compared (the window's toolkit may talk there)
+
+    const QString window = QStringLiteral("window: Zelvano Kalkulator Objętości\n");
+    const QString refused = QStringLiteral("message: ") + StrconvMessage + u'\n';
+    const QStringList none;
+    const QStringList all = FamilyModules;
+
+    QTest::newRow("built program, libraries planted beside the current directory")
+        << "build" << none << none << false << 0 << "1000\n" << "";
+    QTest::newRow("strconv only in ../Shared of the current directory: not found")
+        << "kalkulator-objetosci" << none << none << false << 1 << "" << StrconvMessage + u'\n';
+    QTest::newRow("strconv beside the program")
+        << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << false << 0 << "1000\n" << "";
+    QTest::newRow("strconv in the Shared folder beside the program's folder")
+        << "kalkulator-objetosci" << none << QStringList{"strconv.so"} << false << 0 << "1000\n" << "";
+    QTest::newRow("strconv beside the program, writable by every user: refused")
+        << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << true << 1 << "" << StrconvMessage + u'\n';
+
+    QTest::newRow("window: all five beside the program")
+        << "loaderprobe" << all << none << false << 0 << window << "*";
+    QTest::newRow("window: all five in the sibling Shared folder")
+        << "loaderprobe" << none << all << false << 0 << window << "*";
+    QTest::newRow("window: geometrics only in ../Shared of the current directory")
+        << "loaderprobe" << QStringList{"strconv.so", "docrender.so"} << QStringList{"imagelib.so", "quickpdf.so"}
+        << false << 0
+        << QStringLiteral("message: Nie można załadować biblioteki geometrics.so lub jej wersja jest "
+                          "nieprawidłowa. Program nie może kontynuować pracy. Ponowna instalacja programu "
+                          "może rozwiązać problem.\n")
+        << "*";
+    QTest::newRow("window: strconv writable by every user")
+        << "loaderprobe" << all << none << true << 0 << refused << "*";
+}
+
+void TestCurrentDirectory::neverLoadsFromCurrentDirectory()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, beside);
+    QFETCH(QStringList, shared);
+    QFETCH(bool, openToAll);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    for (const QString &name : beside) {
+        Copy(FBin + name, Path(QStringLiteral("inst/app/") + name));
+        if (openToAll)
+            QCOMPARE(::chmod(QFile::encodeName(Path(QStringLiteral("inst/app/") + name)).constData(), 0666), 0);
+    }
+    for (const QString &name : shared)
+        Copy(FBin + name, Path(QStringLiteral("inst/Shared/") + name));
+
+    const QString file = program == QLatin1String("build") ? FBin + QStringLiteral("kalkulator-objetosci")
+                                                           : Path(QStringLiteral("inst/app/") + program);
+    const QStringList arguments = program == QLatin1String("loaderprobe") ? QStringList{}
+                                                                          : QStringList{"1", "l", "ml"};
+    const TRun run = Run(file, arguments, Environment());
+    QCOMPARE(run.Loaded, QStringList{});
+    QCOMPARE(run.Out, out);
+    if (err != QLatin1String("*"))
+        QCOMPARE(run.Err, err);
+    QCOMPARE(run.ExitCode, exitCode);
+}
+
+void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("argument0");
+    QTest::addColumn<QString>("searchPath");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString app = Path(QStringLiteral("inst/app"));
+    const QString failed = StrconvMessage + u'\n';
+    QTest::newRow("command line, bare name not on the search path")
+        << "kalkulator-objetosci" << "kalkulator-objetosci" << "/usr/bin:/bin" << 1 << "" << failed;
+    QTest::newRow("command line, search path naming the current directory")
+        << "kalkulator-objetosci" << "kalkulator-objetosci" << ".::/usr/bin" << 1 << "" << failed;
+    QTest::newRow("command line, bare name found on the search path")
+        << "kalkulator-objetosci" << "kalkulator-objetosci" << "/usr/bin:" + app << 0 << "1000\n" << "";
+    QTest::newRow("command line, started by its full path")
+        << "kalkulator-objetosci" << app + "/kalkulator-objetosci" << "/usr/bin" << 0 << "1000\n" << "";
+    QTest::newRow("window, bare name not on the search path")
+        << "loaderprobe" << "loaderprobe" << "/usr/bin:/bin" << 0 << "message: " + StrconvMessage + u'\n'
+        << "*";
+}
+
+void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, argument0);
+    QFETCH(QString, searchPath);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    // Without /proc the program knows its file only from argv[0]; that needs a mount namespace.
+    if (::geteuid() != 0)
+        QSKIP("Not run: hiding /proc in a mount namespace of its own (unshare -m) needs root.");
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        QSKIP("Not run: unshare -m is not allowed on this machine.");
+
+    for (const QString &name : FamilyModules)
+        Copy(FBin + name, Path(QStringLiteral("inst/app/") + name));
+    QProcessEnvironment environment = Environment();
+    // The dynamic loader cannot expand $ORIGIN without /proc either: it is told where the libraries are.
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), Path(QStringLiteral("inst/app")));
+    environment.insert(QStringLiteral("KALK_PROGRAM"), Path(QStringLiteral("inst/app/") + program));
+    environment.insert(QStringLiteral("KALK_ARGV0"), argument0);
+    environment.insert(QStringLiteral("KALK_PATH"), searchPath);
+    const QStringList arguments = program == QLatin1String("loaderprobe") ? QStringList{}
+                                                                          : QStringList{"1", "l", "ml"};
+    const QString script = QStringLiteral(
+        "mount -t tmpfs kalk-no-proc /proc || exit 90\n"
+        "PATH=$KALK_PATH exec -a \"$KALK_ARGV0\" \"$KALK_PROGRAM\" \"$@\"\n");
+    const TRun run = Run(QStringLiteral("unshare"),
+                         QStringList{"-m", "/bin/bash", "-c", script, "bash"} + arguments, environment);
+    QCOMPARE(run.Loaded, QStringList{});
+    QCOMPARE(run.Out, out);
+    if (err != QLatin1String("*"))
+        QCOMPARE(run.Err, err);
+    QCOMPARE(run.ExitCode, exitCode);
+}
+
+QTEST_GUILESS_MAIN(TestCurrentDirectory)
+#include "tst_currentdirectory.moc"
