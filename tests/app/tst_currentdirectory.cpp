@@ -236,6 +236,9 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
     QFETCH(QString, err);
 
     // Without /proc the program knows its file only from argv[0]; that needs a mount namespace.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("Not run under AddressSanitizer: its runtime cannot start without /proc.");
+#endif
     if (::geteuid() != 0)
         QSKIP("Not run: hiding /proc in a mount namespace of its own (unshare -m) needs root.");
     if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
