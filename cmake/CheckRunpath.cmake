@@ -19,20 +19,21 @@ if(INSTALL_FROM)
     endif()
 endif()
 
-file(GLOB_RECURSE files LIST_DIRECTORIES false "${FOLDER}/*")
+# Programs carry an execute bit, libraries a name with ".so" (Debian installs them without the bit).
+# Other tests may be writing or removing files in the same tree meanwhile: a file that is gone by
+# the time it is read is simply not counted.
+execute_process(COMMAND find "${FOLDER}" -type f "(" -perm -u+x -o -name "*.so*" ")"
+    OUTPUT_VARIABLE listing ERROR_QUIET)
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" files "${listing}")
 set(checked 0)
 set(faults "")
 foreach(file IN LISTS files)
-    if(IS_SYMLINK "${file}")
+    if(file STREQUAL "")
         continue()
     endif()
-    file(SIZE "${file}" size)
-    if(size LESS 64)
-        continue()
-    endif()
-    # The ELF magic, then e_type at offset 16: 2 a program, 3 a shared object (little-endian).
-    file(READ "${file}" header LIMIT 18 HEX)
-    if(NOT header MATCHES "^7f454c46" OR NOT header MATCHES "0[23]00$")
+    execute_process(COMMAND "${READELF}" -h "${file}" OUTPUT_VARIABLE elf ERROR_QUIET)
+    if(NOT elf MATCHES "Type:[ \t]+(EXEC|DYN)")
         continue()
     endif()
     math(EXPR checked "${checked} + 1")
