@@ -22,6 +22,8 @@ TAboutWnd::TAboutWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TAboutWnd)
     ui->LCopyright->setText(MyApp()->Copyright());
     ui->LWebsite->setText(MyApp()->PublisherWebsite());
     ui->BLicence->setVisible(true);
+    // The window opens on its first stop, "Licencja...", not on the link that Tab also reaches.
+    ui->BLicence->setFocus();
     ui->LTitle->setText(QStringLiteral("Zelvano Kalkulatory 2025"));
 }
 

@@ -66,7 +66,7 @@ def states(acc):
     return acc.getState()
 
 
-def describe(acc):
+def describe(acc, text_limit=None):
     st = states(acc)
     flags = [name for name, state in (("focusable", pyatspi.STATE_FOCUSABLE), ("focused", pyatspi.STATE_FOCUSED),
                                       ("editable", pyatspi.STATE_EDITABLE), ("enabled", pyatspi.STATE_ENABLED))
@@ -82,11 +82,13 @@ def describe(acc):
     if labelled:
         line += " etykieta=\"%s\"" % ", ".join(labelled)
     if text and text != acc.name:
+        if text_limit and len(text) > text_limit:
+            text = text[:text_limit].replace("\n", " ") + "..."
         line += " tekst=\"%s\"" % text
     return line
 
 
-def check_window(window, heading):
+def check_window(window, heading, text_limit=None):
     print("== " + heading, flush=True)
     unnamed = []
     entries = 0
@@ -97,7 +99,7 @@ def check_window(window, heading):
         if inside_list(acc):
             entries += 1
         else:
-            print("  " * depth + describe(acc), flush=True)
+            print("  " * depth + describe(acc, text_limit), flush=True)
         if st.contains(pyatspi.STATE_FOCUSABLE) and not acc.name.strip():
             unnamed.append(acc.getRoleName())
     if entries:
@@ -129,6 +131,10 @@ def text_of(acc):
 
 def app_windows(app):
     return [w for w in children(app) if w is not None]
+
+
+def showing_window(app, name):
+    return next((w for w in app_windows(app) if w.name == name and states(w).contains(pyatspi.STATE_SHOWING)), None)
 
 
 def main():
@@ -182,6 +188,19 @@ def main():
         press(find(preview, "push button", "Zamknij"))
         wait_for("zamknięcie podglądu", lambda: not any(w.name.startswith(TITLE_PREVIEW) and states(w).contains(pyatspi.STATE_SHOWING)
                                                         for w in app_windows(app)))
+
+        press(find(main_window, "push button", "O programie..."))
+        about = wait_for("okno \"O programie...\"", lambda: showing_window(app, "O programie..."))
+        wait_for("przycisk \"Licencja...\"", lambda: find(about, "push button", "Licencja..."))
+        check_window(about, "O programie: \"%s\"" % about.name)
+        press(find(about, "push button", "Licencja..."))
+        licence = wait_for("okno licencji", lambda: showing_window(app, "Licencja"))
+        wait_for("treść licencji", lambda: find(licence, "text", "Treść licencji"))
+        check_window(licence, "Licencja: \"%s\"" % licence.name, text_limit=60)
+        press(find(licence, "push button", "OK"))
+        wait_for("zamknięcie licencji", lambda: showing_window(app, "Licencja") is None)
+        press(find(about, "push button", "Zamknij"))
+        wait_for("zamknięcie okna \"O programie...\"", lambda: showing_window(app, "O programie...") is None)
 
         src.queryEditableText().setTextContents("0")
         press(find(main_window, "push button", "OBLICZ"))

@@ -44,8 +44,8 @@ private slots:
     void focusIsVisibleOnEveryStop();
     void linkOpensWithEnterAndSpace_data();
     void linkOpensWithEnterAndSpace();
-    void aboutAndLicenceCloseWithEscape_data();
-    void aboutAndLicenceCloseWithEscape();
+    void aboutAndLicenceOpenOnFirstStopAndCloseWithEscape_data();
+    void aboutAndLicenceOpenOnFirstStopAndCloseWithEscape();
 
 private:
     void Convert(const QString &text);
@@ -256,26 +256,32 @@ void TestAccessibility::linkOpensWithEnterAndSpace()
     QVERIFY(FWindow->isVisible());
 }
 
-void TestAccessibility::aboutAndLicenceCloseWithEscape_data()
+void TestAccessibility::aboutAndLicenceOpenOnFirstStopAndCloseWithEscape_data()
 {
     QTest::addColumn<bool>("licence");
-    QTest::newRow("about") << false;
-    QTest::newRow("licence") << true;
+    QTest::addColumn<QString>("firstFocus");
+    // Enter on opening must not send the user to the browser: the about window opens on its first button.
+    QTest::newRow("about") << false << "BLicence";
+    QTest::newRow("licence") << true << "Memo";
 }
 
-void TestAccessibility::aboutAndLicenceCloseWithEscape()
+void TestAccessibility::aboutAndLicenceOpenOnFirstStopAndCloseWithEscape()
 {
     QFETCH(bool, licence);
+    QFETCH(QString, firstFocus);
+    QString focus;
     QDialog *window = licence ? static_cast<QDialog *>(FLicence.get()) : static_cast<QDialog *>(FAbout.get());
     bool wasShown = false;
     QTimer::singleShot(50, window, [&] {
         wasShown = window->isVisible();
+        focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
         // Should Escape fail, the test must not hang.
         QTimer::singleShot(500, window, [window] { window->done(42); });
     });
     const int result = window->exec();
     QVERIFY(wasShown);
+    QCOMPARE(focus, firstFocus);
     QCOMPARE(result, int(QDialog::Rejected));
 }
 
