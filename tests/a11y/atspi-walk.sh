@@ -12,13 +12,17 @@ done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
     || { echo "SKIP: brak pyatspi dla /usr/bin/python3 (pakiet python3-pyatspi)." >&2; exit 77; }
 
-if [ -z "${KALK_ATSPI_INSIDE:-}" ]; then
-    export KALK_ATSPI_INSIDE=1
+if [ -z "${KALK_ATSPI_WORK:-}" ]; then
+    # The accessibility bus keeps its socket under XDG_RUNTIME_DIR: one of its own, so that walks
+    # running at the same time on this machine do not take each other's bus.
+    KALK_ATSPI_WORK=$(mktemp -d)
+    mkdir -m 700 "$KALK_ATSPI_WORK/run"
+    export KALK_ATSPI_WORK XDG_RUNTIME_DIR="$KALK_ATSPI_WORK/run" XDG_CACHE_HOME="$KALK_ATSPI_WORK/cache"
     exec dbus-run-session -- "$0" "$@"
 fi
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "SKIP: prywatna sesja D-Bus nie wystartowała." >&2; exit 77; }
+work=$KALK_ATSPI_WORK
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { rm -rf "$work"; echo "SKIP: prywatna sesja D-Bus nie wystartowała." >&2; exit 77; }
 
-work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
