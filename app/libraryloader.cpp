@@ -3,9 +3,9 @@
 #include "appcommons.h"
 #include "docrenderer.h"
 #include "geometricslib.h"
-#include "imagelib.h"
-#include "quickpdf.h"
-#include "strconv.h"
+#include "imagelibrary.h"
+#include "quickpdflib.h"
+#include "strconvlib.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@ bool LoadLibraries()
         try {
             InitFamilyLibrary(library, FamilyLibraryPath(library));
         } catch (...) {
-            ErrorMsg(LibraryLoadErrorMessage(library).toUtf8());
+            ErrorMsg(LibraryLoadErrorMessage(library));
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "tclv290zelvano25_vu.h"
+#include "ui_printresultsframe.h"
 #include "ui_tclv290zelvano25_vu.h"
+#include "ui_unitsconverterframe.h"
 
 #include "aboutwnd.h"
 #include "appcommons.h"
@@ -25,11 +27,6 @@ TCLV290ZELVANO25_VU::TCLV290ZELVANO25_VU(QWidget *Owner)
     : TBaseForm(Owner), ui(std::make_unique<Ui::TCLV290ZELVANO25_VU>())
 {
     ui->setupUi(this);
-    Bevel1 = ui->Bevel1;
-    BHelp = ui->BHelp;
-    BClose = ui->BClose;
-    GoOnlineFrame = ui->GoOnlineFrame;
-    UnitsConverterFrame = ui->UnitsConverterFrame;
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -38,26 +35,32 @@ TCLV290ZELVANO25_VU::TCLV290ZELVANO25_VU(QWidget *Owner)
     // Enter clicks the focused button only (keyPressEvent): no button is the window's default.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
-    connect(BHelp, &QPushButton::clicked, this, &TCLV290ZELVANO25_VU::BHelpClick);
-    connect(BClose, &QPushButton::clicked, this, &TCLV290ZELVANO25_VU::BCloseClick);
+    connect(ui->BHelp, &QPushButton::clicked, this, &TCLV290ZELVANO25_VU::BHelpClick);
+    connect(ui->BClose, &QPushButton::clicked, this, &TCLV290ZELVANO25_VU::BCloseClick);
 
     setWindowTitle(MyApp()->Title());
-    GoOnlineFrame->CalcType = VolumeCalcType;
+    ui->GoOnlineFrame->CalcType = VolumeCalcType;
 }
 
 TCLV290ZELVANO25_VU::~TCLV290ZELVANO25_VU() = default;
 
+void TCLV290ZELVANO25_VU::setSharedWindows(TAboutWnd *about, TPrintPreviewWnd *preview)
+{
+    FAboutWnd = about;
+    ui->UnitsConverterFrame->controls()->PrintResultsFrame->setPreviewWindow(preview);
+}
+
 void TCLV290ZELVANO25_VU::PlaceFrameComponents()
 {
-    TUnitsConverterFrame *frame = UnitsConverterFrame;
+    Ui::TUnitsConverterFrame *frame = ui->UnitsConverterFrame->controls();
     frame->LUnitsRelation->setGeometry(0, 133, 405, 17);
     frame->LUnitsRelation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frame->SrcUnitFrame->setGeometry(119, 26, 286, 28);
     frame->DstUnitFrame->setGeometry(119, 90, 286, 28);
     frame->BRevert->move(219, 165);
     frame->BCalculate->move(315, 165);
-    TPrintResultsFrame *print = frame->PrintResultsFrame;
-    print->setGeometry(85, 208, 320, 35);
+    frame->PrintResultsFrame->setGeometry(85, 208, 320, 35);
+    const Ui::TPrintResultsFrame *print = frame->PrintResultsFrame->controls();
     for (QPushButton *button : {print->BPrinter, print->BPreview, print->BPrint})
         button->setGeometry(button->x(), 8, button->width(), 26);
 }
@@ -90,17 +93,14 @@ void TCLV290ZELVANO25_VU::keyPressEvent(QKeyEvent *event)
 
 void TCLV290ZELVANO25_VU::FormShow()
 {
-    UnitsConverterFrame->Converter = &Converter;
-    UnitsConverterFrame->DefaultSrcSysId = VolumeCalculator::DefaultSrcSysId();
-    UnitsConverterFrame->DefaultDstSysId = VolumeCalculator::DefaultDstSysId();
-    UnitsConverterFrame->DocTitle = VolumeCalculator::DocTitle();
-    UnitsConverterFrame->InitConverter();
+    ui->UnitsConverterFrame->setup(&Converter, VolumeCalculator::DefaultSrcSysId(),
+                                   VolumeCalculator::DefaultDstSysId(), VolumeCalculator::DocTitle());
 }
 
 void TCLV290ZELVANO25_VU::BHelpClick()
 {
-    if (AboutWnd)
-        AboutWnd->exec();
+    if (FAboutWnd)
+        FAboutWnd->exec();
 }
 
 void TCLV290ZELVANO25_VU::BCloseClick()

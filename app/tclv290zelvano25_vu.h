@@ -5,12 +5,10 @@
 
 #include <memory>
 
-class QFrame;
 class QKeyEvent;
-class QPushButton;
 class QShowEvent;
-class TGoOnlineFrame;
-class TUnitsConverterFrame;
+class TAboutWnd;
+class TPrintPreviewWnd;
 
 namespace Ui {
 class TCLV290ZELVANO25_VU;
@@ -25,11 +23,11 @@ public:
     explicit TCLV290ZELVANO25_VU(QWidget *Owner = nullptr);
     ~TCLV290ZELVANO25_VU() override;
 
-    QFrame *Bevel1 = nullptr;
-    QPushButton *BHelp = nullptr;
-    QPushButton *BClose = nullptr;
-    TGoOnlineFrame *GoOnlineFrame = nullptr;
-    TUnitsConverterFrame *UnitsConverterFrame = nullptr;
+    // The windows "?..." and "Podgląd..." open (borrowed).
+    void setSharedWindows(TAboutWnd *about, TPrintPreviewWnd *preview);
+
+    // The window's controls, for tests.
+    Ui::TCLV290ZELVANO25_VU *controls() const { return ui.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,8 +42,7 @@ private:
     void PlaceFrameComponents();
 
     std::unique_ptr<Ui::TCLV290ZELVANO25_VU> ui;
-
-public:
+    TAboutWnd *FAboutWnd = nullptr;
     // Loads and validates the embedded volume table; lives exactly as long as the window.
     Unitsconverter::TVolumeUnitsConverter Converter;
 };

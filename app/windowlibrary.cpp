@@ -15,9 +15,9 @@ QString WindowLibraryFile()
     // program's own libraries; never in the current directory.
     const QString folder = MyApp()->GetDirectory();
 #ifdef Q_OS_WIN
-    const QString name = QStringLiteral("kalk_app.dll");
+    const QString name = QStringLiteral("kalk_window.dll");
 #else
-    const QString name = QStringLiteral("libkalk_app.so");
+    const QString name = QStringLiteral("libkalk_window.so");
 #endif
     return folder.isEmpty() ? name : folder + name;
 }

@@ -2,7 +2,7 @@
 
 #include "reportwriter.h"
 
-// The entry points of the window library (kalk_app), which the program loads only when it needs a
+// The entry points of the window library (kalk_window), which the program loads only when it needs a
 // window or a page, so that a conversion on the command line loads no GUI toolkit.
 extern "C" {
 typedef int (*KalkRunApplication_t)(int argc, char **argv);

@@ -105,9 +105,9 @@ void TUnitsConversionScript::GenerateBody()
     const Unitsconverter::TUnit &dst = *FConversion->DstUnit;
     const QString times = QStringLiteral(u" \u00D7 ");
     const QString srcText = QStringLiteral("Wartość i jednostka źródłowa: ")
-                            + FormatNumber(static_cast<double>(FConversion->SrcValue), -1) + times + src.GetDisplayName();
+                            + FormatNumber(FConversion->SrcValue, -1) + times + src.GetDisplayName();
     const QString dstText = QStringLiteral("Wartość i jednostka docelowa: ")
-                            + FormatNumber(static_cast<double>(FConversion->DstValue), -1) + times + dst.GetDisplayName();
+                            + FormatNumber(FConversion->DstValue, -1) + times + dst.GetDisplayName();
     const QString factorText = QStringLiteral("Przelicznik: ") + Unitsconverter::UnitsRelationText(src, dst);
 
     FOutput->append(QByteArrayLiteral("<p class=\"h1\">") + StrForRender(FTitle) + QByteArrayLiteral("</p>"));

@@ -2,7 +2,7 @@
 
 #include "exception.h"
 #include "printerdevice.h"
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include <cmath>
 #include <limits>

@@ -1,37 +1,42 @@
 #pragma once
 
 #include "docrender.h"
+#include "familylibraries.h"
 
 #include <QByteArray>
 
 // The docrender family library: loaded once by InitDocRenderer and never unloaded.
-// Each pointer below is named like the entry point it reaches and is null until the library is loaded.
+
+// Every entry point of docrender.so, in look-up order; the first eight are called, the rest only resolved.
+#define KALK_DOCRENDER_ENTRY_POINTS(X) \
+    X(DocRend_CreateObject) \
+    X(DocRend_FreeObject) \
+    X(DocRend_LoadXML) \
+    X(DocRend_BuildTree) \
+    X(DocRend_Paginate) \
+    X(DocRend_RenderRange) \
+    X(DocRend_GetDocTitle) \
+    X(DocRend_GetPageCount) \
+    X(DocRend_Render) \
+    X(DocRend_GetSavedPagesFileCount) \
+    X(DocRend_GetSavedPagesFiles) \
+    X(DocRend_Reset) \
+    X(DocRend_SetScale) \
+    X(DocRend_SetKey) \
+    X(DocRend_Encode) \
+    X(DocRend_Decode) \
+    X(DocRend_GetChildNodeCount) \
+    X(DocRend_GetChildNodes) \
+    X(DocRend_GetNodeType) \
+    X(DocRend_GetPropertyCount) \
+    X(DocRend_GetPropertyName) \
+    X(DocRend_GetPropertyValue) \
+    X(DocRend_FindPropertyIndex)
+
+// One pointer per entry point, named like it; null until InitDocRenderer succeeds, then valid for the run.
+KALK_DOCRENDER_ENTRY_POINTS(KALK_DECLARE_ENTRY_POINT)
 
 // Loads the library from Path and resolves its 23 entry points; raises Exception
 // "Cannot initialize docrender.so" when it cannot load it, the same with "." when a name is missing.
 void InitDocRenderer(const QByteArray &Path);
 bool DocRendererLoaded();
-
-extern DocRend_CreateObject_t DocRend_CreateObject;
-extern DocRend_FreeObject_t DocRend_FreeObject;
-extern DocRend_LoadXML_t DocRend_LoadXML;
-extern DocRend_BuildTree_t DocRend_BuildTree;
-extern DocRend_Paginate_t DocRend_Paginate;
-extern DocRend_RenderRange_t DocRend_RenderRange;
-extern DocRend_GetDocTitle_t DocRend_GetDocTitle;
-extern DocRend_GetPageCount_t DocRend_GetPageCount;
-extern DocRend_Render_t DocRend_Render;
-extern DocRend_GetSavedPagesFileCount_t DocRend_GetSavedPagesFileCount;
-extern DocRend_GetSavedPagesFiles_t DocRend_GetSavedPagesFiles;
-extern DocRend_Reset_t DocRend_Reset;
-extern DocRend_SetScale_t DocRend_SetScale;
-extern DocRend_SetKey_t DocRend_SetKey;
-extern DocRend_Encode_t DocRend_Encode;
-extern DocRend_Decode_t DocRend_Decode;
-extern DocRend_GetChildNodeCount_t DocRend_GetChildNodeCount;
-extern DocRend_GetChildNodes_t DocRend_GetChildNodes;
-extern DocRend_GetNodeType_t DocRend_GetNodeType;
-extern DocRend_GetPropertyCount_t DocRend_GetPropertyCount;
-extern DocRend_GetPropertyName_t DocRend_GetPropertyName;
-extern DocRend_GetPropertyValue_t DocRend_GetPropertyValue;
-extern DocRend_FindPropertyIndex_t DocRend_FindPropertyIndex;

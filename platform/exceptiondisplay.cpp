@@ -12,12 +12,12 @@ void ShowException(const std::exception &error)
     const QString message = own                                              ? own->Message()
                             : dynamic_cast<const std::bad_alloc *>(&error) ? OutOfMemoryText()
                                                                            : QString::fromUtf8(error.what());
-    MsgBox(ExceptionDisplayText(message).toUtf8(), Messageboxes::MsgBoxOk | Messageboxes::MsgBoxIconError);
+    MsgBox(ExceptionDisplayText(message), Messageboxes::MsgBoxOk | Messageboxes::MsgBoxIconError);
 }
 
 void ShowUnknownException()
 {
-    MsgBox(QByteArray(), Messageboxes::MsgBoxOk | Messageboxes::MsgBoxIconError);
+    MsgBox(QString(), Messageboxes::MsgBoxOk | Messageboxes::MsgBoxIconError);
 }
 
 QString OutOfMemoryText()

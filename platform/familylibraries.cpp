@@ -6,6 +6,7 @@
 #include <QLibrary>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,9 +40,8 @@ QString FamilyLibraryFileName(TFamilyLibrary library)
 #endif
 }
 
-std::vector<void *> LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path,
-                                      std::span<const char *const> names,
-                                      const QString &missingSuffix)
+void LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path, std::span<const TEntryPoint> entryPoints,
+                       const QString &missingSuffix)
 {
     const QString message = QStringLiteral("Cannot initialize ") + FamilyLibraryFileName(library);
     // The file is looked at first: the dynamic loader would run what others planted or crash on
@@ -53,16 +53,17 @@ std::vector<void *> LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &
     auto module = std::make_unique<QLibrary>(QString::fromLocal8Bit(file));
     if (!module->load())
         throw Exception(message);
-    std::vector<void *> pointers;
-    pointers.reserve(names.size());
-    for (const char *name : names) {
-        void *pointer = reinterpret_cast<void *>(module->resolve(name));
-        if (!pointer) {
+    std::vector<void *> addresses;
+    addresses.reserve(entryPoints.size());
+    for (const TEntryPoint &entryPoint : entryPoints) {
+        void *address = reinterpret_cast<void *>(module->resolve(entryPoint.Name));
+        if (!address) {
             module->unload();
             throw Exception(message + missingSuffix);
         }
-        pointers.push_back(pointer);
+        addresses.push_back(address);
     }
+    for (std::size_t i = 0; i < entryPoints.size(); ++i)
+        entryPoints[i].Store(addresses[i]);
     LoadedModules().push_back(std::move(module));
-    return pointers;
 }

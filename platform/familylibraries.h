@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <span>
-#include <vector>
 
 // The five libraries of the calculator family that start-up loads, in loading order.
 enum class TFamilyLibrary { StrConv, DocRender, Geometrics, ImageLib, QuickPDF };
@@ -16,11 +15,23 @@ inline constexpr TFamilyLibrary FamilyLibraries[] = {
 // The library's file name on this platform: "strconv.so" here, "strconv.dll" on Windows.
 QString FamilyLibraryFileName(TFamilyLibrary library);
 
-// Loads the module at path and resolves every name of names, in order.
-// A module that cannot be loaded, or whose file TModuleFile refuses, raises
-// Exception("Cannot initialize <file>");
-// a missing name unloads it and raises Exception("Cannot initialize <file>" + missingSuffix).
-// The module stays loaded for the rest of the run; the pointers are returned in names' order.
-std::vector<void *> LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path,
-                                      std::span<const char *const> names,
-                                      const QString &missingSuffix);
+// One entry point of a family library: the name it is exported under and the store of the
+// program's pointer to it.
+struct TEntryPoint
+{
+    const char *Name;
+    void (*Store)(void *address);
+};
+
+// Every loader writes its library's entry points once, as a list X(name) X(name) ...; these turn
+// that list into the pointers' declarations, their definitions and the table the loader hands over.
+#define KALK_DECLARE_ENTRY_POINT(name) extern name##_t name;
+#define KALK_DEFINE_ENTRY_POINT(name) name##_t name = nullptr;
+#define KALK_ENTRY_POINT(name) TEntryPoint{#name, [](void *address) { name = reinterpret_cast<name##_t>(address); }},
+
+// Loads the module at path and resolves every entry point of the table. A module that cannot be
+// loaded, or whose file TModuleFile refuses, raises Exception("Cannot initialize <file>"); a missing name unloads it and raises
+// Exception("Cannot initialize <file>" + missingSuffix). Only when every name resolved are the
+// pointers stored, so a failed load changes none of them. The module stays loaded for the run.
+void LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path, std::span<const TEntryPoint> entryPoints,
+                       const QString &missingSuffix);

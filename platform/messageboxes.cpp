@@ -86,19 +86,18 @@ QAccessibleInterface *MessageBoxAccessible(const QString &className, QObject *ob
 
 } // namespace
 
-int MsgBox(const QByteArray &Text, unsigned Flags)
+int MsgBox(const QString &Text, unsigned Flags)
 {
-    const QString text = QString::fromUtf8(Text);
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         // Without a window system the message still reaches the user.
-        std::fprintf(stderr, "%s\n", Text.constData());
+        std::fprintf(stderr, "%s\n", Text.toUtf8().constData());
         return ButtonsOf(Flags).first().Id;
     }
 
     static const bool factoryInstalled = (QAccessible::installFactory(MessageBoxAccessible), true);
     Q_UNUSED(factoryInstalled);
     TArrowCursor arrow;
-    QMessageBox box(IconOf(Flags), MyApp()->Title(), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(IconOf(Flags), MyApp()->Title(), Text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     const QList<TButton> buttons = ButtonsOf(Flags);
     for (const TButton &button : buttons) {
@@ -125,7 +124,7 @@ int MsgBox(const QByteArray &Text, unsigned Flags)
     return buttons.first().Id;
 }
 
-void ErrorMsg(const QByteArray &Text)
+void ErrorMsg(const QString &Text)
 {
     MsgBox(Text, MsgBoxOk | MsgBoxIconError);
 }

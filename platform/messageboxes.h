@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QString>
 
 // Style bits and results of the system message box, with the values the Windows message box uses.
 namespace Messageboxes {
@@ -26,10 +26,10 @@ inline constexpr int IdYes = 6;
 inline constexpr int IdNo = 7;
 } // namespace Messageboxes
 
-// Shows Text (UTF-8, the program's 8-bit code page) in an application-modal box owned by the
+// Shows Text in an application-modal box owned by the
 // active window, captioned with the application title; the arrow cursor is shown while it is open.
 // Returns the identifier of the button that closed it (IdOk, ...; IdCancel when closed otherwise).
-int MsgBox(const QByteArray &Text, unsigned Flags);
+int MsgBox(const QString &Text, unsigned Flags);
 
 // The one way the program shows an error of its own: one "OK" button and the error icon.
-void ErrorMsg(const QByteArray &Text);
+void ErrorMsg(const QString &Text);

@@ -6,13 +6,14 @@
 #include "exception.h"
 #include "filereplacement.h"
 #include "messageexcerpt.h"
-#include "printpreviewwnd.h"
+#include "printpreviewform.h"
 #include "screenpage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
@@ -23,73 +24,73 @@
 
 namespace {
 
-// The one render record of the run; each operation fills only the fields it needs.
-DOCRENDER RenderRecord{};
-
-// The painter of the print job in progress, handed to the renderer at each page break.
-QPainter *PrinterCanvas = nullptr;
-
 TPdfFileNameProvider PdfFileNameProvider;
 
-// One renderer object per operation, freed whatever happens.
-class TRendererObject
+// One preview or print: its markup buffer, its render record and its renderer object, freed
+// whatever happens. While it runs, the page-break procedures find it by the renderer object's
+// index, which the renderer hands them.
+class TRenderOperation
 {
 public:
-    TRendererObject() : Index(DocRend_CreateObject()) {}
-    ~TRendererObject() { DocRend_FreeObject(Index); }
-    TRendererObject(const TRendererObject &) = delete;
-    TRendererObject &operator=(const TRendererObject &) = delete;
-
-    const std::uint32_t Index;
-};
-
-// Points the render record at the markup for one operation and forgets it when the buffer goes.
-class TMarkupBuffer
-{
-public:
-    explicit TMarkupBuffer(const QList<QByteArray> &Script)
+    explicit TRenderOperation(const QList<QByteArray> &Script) : RendObj(DocRend_CreateObject())
     {
         qsizetype size = 0;
         for (const QByteArray &line : Script)
             size += line.size() + 2;
-        FBytes.reserve(size);
+        FMarkup.reserve(size);
         for (const QByteArray &line : Script) {
-            FBytes.append(line);
-            FBytes.append("\r\n", 2);
+            FMarkup.append(line);
+            FMarkup.append("\r\n", 2);
         }
-        RenderRecord.lpXMLBuffer = FBytes.constData();
-        RenderRecord.nXMLBufferSize = static_cast<std::uint32_t>(FBytes.size());
+        Record.lpXMLBuffer = FMarkup.constData();
+        Record.nXMLBufferSize = static_cast<std::uint32_t>(FMarkup.size());
+        running().insert(RendObj, this);
     }
-    ~TMarkupBuffer()
+    ~TRenderOperation()
     {
-        RenderRecord.lpXMLBuffer = nullptr;
-        RenderRecord.nXMLBufferSize = 0;
+        running().remove(RendObj);
+        DocRend_FreeObject(RendObj);
     }
-    TMarkupBuffer(const TMarkupBuffer &) = delete;
-    TMarkupBuffer &operator=(const TMarkupBuffer &) = delete;
+    TRenderOperation(const TRenderOperation &) = delete;
+    TRenderOperation &operator=(const TRenderOperation &) = delete;
+
+    // The operation that owns the renderer object; nullptr once it has ended.
+    static TRenderOperation *find(std::uint32_t rendObj) { return running().value(rendObj); }
+
+    // Loads the markup and builds the tree; false when the renderer rejects either.
+    bool loadDocument()
+    {
+        return DocRend_LoadXML(RendObj, &Record) && DocRend_BuildTree(RendObj, &Record);
+    }
+
+    QString documentTitle() const
+    {
+        char16_t buffer[256] = {};
+        DocRend_GetDocTitle(RendObj, buffer, 256);
+        qsizetype first = 0;
+        qsizetype last = 256;
+        while (first < last && buffer[first] <= u' ')
+            ++first;
+        while (last > first && buffer[last - 1] <= u' ')
+            --last;
+        return QString::fromUtf16(buffer + first, last - first);
+    }
+
+    const std::uint32_t RendObj;
+    DOCRENDER Record{};
+    // Where the next page goes: the preview's page picture or the print job's painter (borrowed).
+    TPrintPreviewWnd *PreviewWnd = nullptr;
+    QPainter *PrinterCanvas = nullptr;
 
 private:
-    QByteArray FBytes;
+    static QHash<std::uint32_t, TRenderOperation *> &running()
+    {
+        static QHash<std::uint32_t, TRenderOperation *> operations;
+        return operations;
+    }
+
+    QByteArray FMarkup;
 };
-
-// Loads the markup and builds the tree; false when the renderer rejects either.
-bool LoadDocument(std::uint32_t renderer)
-{
-    return DocRend_LoadXML(renderer, &RenderRecord) && DocRend_BuildTree(renderer, &RenderRecord);
-}
-
-QString DocumentTitle(std::uint32_t renderer)
-{
-    char16_t buffer[256] = {};
-    DocRend_GetDocTitle(renderer, buffer, 256);
-    qsizetype first = 0;
-    qsizetype last = 256;
-    while (first < last && buffer[first] <= u' ')
-        ++first;
-    while (last > first && buffer[last - 1] <= u' ')
-        --last;
-    return QString::fromUtf16(buffer + first, last - first);
-}
 
 std::uint32_t ScreenResolution()
 {
@@ -97,29 +98,24 @@ std::uint32_t ScreenResolution()
     return screen ? static_cast<std::uint32_t>(qRound(screen->logicalDotsPerInchY())) : 96u;
 }
 
-TPrintPreviewWnd &PreviewWindow()
-{
-    if (!PrintPreviewWnd)
-        PrintPreviewWnd = new TPrintPreviewWnd();
-    return *PrintPreviewWnd;
-}
-
 DR_BOOL DOCREND_CALL PreviewPageBreak(PAGEBREAKPARAMS *Params)
 {
-    if (!Params || !PrintPreviewWnd)
+    TRenderOperation *operation = Params ? TRenderOperation::find(Params->uRendObj) : nullptr;
+    if (!operation || !operation->PreviewWnd)
         return false;
-    Params->hCanvas = PrintPreviewWnd->PageCanvas();
+    Params->hCanvas = operation->PreviewWnd->PageCanvas();
     return true;
 }
 
 DR_BOOL DOCREND_CALL PrinterPageBreak(PAGEBREAKPARAMS *Params)
 {
-    if (!Params || !PrinterCanvas)
+    TRenderOperation *operation = Params ? TRenderOperation::find(Params->uRendObj) : nullptr;
+    if (!operation || !operation->PrinterCanvas)
         return false;
     // A page the printer refuses ends the job's drawing instead of drawing over the last page.
     if (!Printer().newPage())
         return false;
-    Params->hCanvas = CanvasHandle(PrinterCanvas);
+    Params->hCanvas = CanvasHandle(operation->PrinterCanvas);
     return true;
 }
 
@@ -180,15 +176,12 @@ public:
                                    .arg(PathExcerpt(QDir::toNativeSeparators(file))));
             throw EPrinter(QStringLiteral("Nie można rozpocząć wydruku na drukarce „%1”.").arg(printer.printerName()));
         }
-        PrinterCanvas = &FPainter;
     }
 
     ~TPrintJob()
     {
         if (FPainter.isActive())
             FPainter.end();
-        if (PrinterCanvas == &FPainter)
-            PrinterCanvas = nullptr;
         RestoreFileName();
     }
 
@@ -203,7 +196,6 @@ public:
     void Finish()
     {
         FPainter.end();
-        PrinterCanvas = nullptr;
         RestoreFileName();
         if (FPdfFile) {
             try {
@@ -238,75 +230,71 @@ private:
 
 } // namespace
 
-int PreviewDocument(const QList<QByteArray> &Script)
+int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrintPreviewWnd &Window)
 {
-    TMarkupBuffer buffer(Script);
-    TRendererObject renderer;
+    TRenderOperation operation(Script);
+    DOCRENDER &record = operation.Record;
     int result = 2;
 
     QPrinter &printer = Printer();
     if (!printer.isValid())
         return result;
-    if (!LoadDocument(renderer.Index))
+    if (!operation.loadDocument())
         return result;
-    const QString title = DocumentTitle(renderer.Index);
-    RenderRecord.bSavePagesToFiles = false;
+    record.bSavePagesToFiles = false;
 
-    RenderRecord.hDevice = 0;
-    RenderRecord.uResolution = ScreenResolution();
+    record.hDevice = 0;
+    record.uResolution = ScreenResolution();
     const TDeviceCaps caps = PrinterDeviceCaps(printer);
-    const QSize page = ScreenPageSize(caps.PhysicalWidth, caps.PhysicalHeight, caps.LogPixelsY,
-                                      RenderRecord.uResolution);
-    RenderRecord.uPhysicalWidth = static_cast<std::uint32_t>(page.width());
-    RenderRecord.uPhysicalHeight = static_cast<std::uint32_t>(page.height());
+    const QSize page = ScreenPageSize(caps.PhysicalWidth, caps.PhysicalHeight, caps.LogPixelsY, record.uResolution);
+    record.uPhysicalWidth = static_cast<std::uint32_t>(page.width());
+    record.uPhysicalHeight = static_cast<std::uint32_t>(page.height());
 
-    TPrintPreviewWnd &window = PreviewWindow();
-    window.SetPage(page.width(), page.height());
-    RenderRecord.hCanvas = window.PageCanvas();
-    RenderRecord.bCountPages = true;
-    RenderRecord.lpPageBreakProc = PreviewPageBreak;
-    if (!DocRend_Paginate(renderer.Index, &RenderRecord))
+    Window.SetPage(page.width(), page.height());
+    operation.PreviewWnd = &Window;
+    record.hCanvas = Window.PageCanvas();
+    record.bCountPages = true;
+    record.lpPageBreakProc = PreviewPageBreak;
+    if (!DocRend_Paginate(operation.RendObj, &record))
         return result;
 
-    window.SetRendObj(renderer.Index);
-    window.SetTitle(title.toUtf8());
-    result = window.exec();
-    window.SetRendObj(0);
+    Window.SetRendObj(operation.RendObj);
+    Window.SetTitle(Title);
+    result = Window.exec();
+    Window.SetRendObj(0);
     return result;
 }
 
 bool PrintDocument(const QList<QByteArray> &Script)
 {
-    TMarkupBuffer buffer(Script);
-    TRendererObject renderer;
+    TRenderOperation operation(Script);
+    DOCRENDER &record = operation.Record;
 
     QPrinter &printer = Printer();
     if (!printer.isValid())
         return false;
-    if (!LoadDocument(renderer.Index))
+    if (!operation.loadDocument())
         return false;
-    const QString title = DocumentTitle(renderer.Index);
-    RenderRecord.bSavePagesToFiles = false;
+    const QString title = operation.documentTitle();
+    record.bSavePagesToFiles = false;
 
     printer.setDocName(title);
     TPrintJob job(printer);
     if (!job.Started())
         return false;
+    operation.PrinterCanvas = &job.Painter();
 
-    RenderRecord.hDevice = CanvasHandle(&job.Painter());
-    RenderRecord.hCanvas = CanvasHandle(&job.Painter());
-    RenderRecord.bCountPages = true;
-    RenderRecord.lpPageBreakProc = nullptr;
-    DocRend_Paginate(renderer.Index, &RenderRecord);
+    record.hDevice = CanvasHandle(&job.Painter());
+    record.hCanvas = CanvasHandle(&job.Painter());
+    record.bCountPages = true;
+    record.lpPageBreakProc = nullptr;
+    DocRend_Paginate(operation.RendObj, &record);
 
-    RenderRecord.lpPageBreakProc = PrinterPageBreak;
-    RenderRecord.uFirstPage = 0;
-    RenderRecord.uLastPage = 0;
-    RenderRecord.bCountPages = false;
-    DocRend_RenderRange(renderer.Index, &RenderRecord);
-    // The painter ends with the job; the record must not keep pointing at it.
-    RenderRecord.hDevice = 0;
-    RenderRecord.hCanvas = 0;
+    record.lpPageBreakProc = PrinterPageBreak;
+    record.uFirstPage = 0;
+    record.uLastPage = 0;
+    record.bCountPages = false;
+    DocRend_RenderRange(operation.RendObj, &record);
     job.Finish();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "currentprinter.h"
 #include "exceptiondisplay.h"
 #include "printing.h"
+#include "printpreviewform.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,12 +14,9 @@ TPrintResultsFrame::TPrintResultsFrame(QWidget *parent)
     : QWidget(parent), ui(new Ui::TPrintResultsFrame)
 {
     ui->setupUi(this);
-    BPrinter = ui->BPrinter;
-    BPreview = ui->BPreview;
-    BPrint = ui->BPrint;
-    connect(BPrinter, &QPushButton::clicked, this, &TPrintResultsFrame::BPrinterClick);
-    connect(BPreview, &QPushButton::clicked, this, &TPrintResultsFrame::BPreviewClick);
-    connect(BPrint, &QPushButton::clicked, this, &TPrintResultsFrame::BPrintClick);
+    connect(ui->BPrinter, &QPushButton::clicked, this, &TPrintResultsFrame::BPrinterClick);
+    connect(ui->BPreview, &QPushButton::clicked, this, &TPrintResultsFrame::BPreviewClick);
+    connect(ui->BPrint, &QPushButton::clicked, this, &TPrintResultsFrame::BPrintClick);
 }
 
 TPrintResultsFrame::~TPrintResultsFrame()
@@ -28,9 +26,9 @@ TPrintResultsFrame::~TPrintResultsFrame()
 
 void TPrintResultsFrame::SetEnabled(bool Value)
 {
-    BPrinter->setEnabled(Value);
-    BPreview->setEnabled(Value);
-    BPrint->setEnabled(Value);
+    ui->BPrinter->setEnabled(Value);
+    ui->BPreview->setEnabled(Value);
+    ui->BPrint->setEnabled(Value);
     setEnabled(Value);
 }
 
@@ -47,7 +45,7 @@ void TPrintResultsFrame::resizeEvent(QResizeEvent *event)
     if (!event->oldSize().isValid())
         return;
     const QSize delta = event->size() - event->oldSize();
-    for (QPushButton *button : {BPrinter, BPreview, BPrint})
+    for (QPushButton *button : {ui->BPrinter, ui->BPreview, ui->BPrint})
         button->move(button->pos() + QPoint(delta.width(), delta.height()));
 }
 
@@ -58,10 +56,19 @@ void TPrintResultsFrame::BPrinterClick()
     dialog.exec();
 }
 
+TPrintPreviewWnd &TPrintResultsFrame::previewWindow()
+{
+    if (FPreviewWnd)
+        return *FPreviewWnd;
+    if (!FOwnPreviewWnd)
+        FOwnPreviewWnd = std::make_unique<TPrintPreviewWnd>();
+    return *FOwnPreviewWnd;
+}
+
 void TPrintResultsFrame::BPreviewClick()
 {
     ShowingErrors([this] {
-        if (PreviewDocument(Script) == 1)
+        if (PreviewDocument(Script, FTitle, previewWindow()) == 1)
             PrintDocument(Script);
     });
 }

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
-class QPushButton;
+#include <memory>
+
+class TPrintPreviewWnd;
 class QResizeEvent;
 
 namespace Ui {
@@ -26,13 +29,16 @@ public:
     // Empties the document and disables the buttons.
     virtual void ClearScript();
 
+    // The title of the documents the frame holds, for the preview's caption.
+    void setTitle(const QString &title) { FTitle = title; }
+    // The window "Podgląd..." shows the document in (borrowed); without one the frame makes its own.
+    void setPreviewWindow(TPrintPreviewWnd *window) { FPreviewWnd = window; }
+
     // Markup lines of the current document (UTF-8); empty when there is no result.
     QList<QByteArray> Script;
 
-    // Owned by the frame through Qt parenting; the embedding frame moves and resizes them.
-    QPushButton *BPrinter = nullptr;
-    QPushButton *BPreview = nullptr;
-    QPushButton *BPrint = nullptr;
+    // The frame's controls: the embedding frame moves and resizes the buttons.
+    Ui::TPrintResultsFrame *controls() const { return ui; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,6 +52,10 @@ private:
     // Runs action; an error it raises is shown in the error box, as the application shows every error.
     template<typename Action>
     void ShowingErrors(Action action);
+    TPrintPreviewWnd &previewWindow();
 
     Ui::TPrintResultsFrame *ui;
+    QString FTitle;
+    TPrintPreviewWnd *FPreviewWnd = nullptr;
+    std::unique_ptr<TPrintPreviewWnd> FOwnPreviewWnd;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "familylibraries.h"
 #include "geometrics.h"
 
 #include <QByteArray>
@@ -58,9 +59,7 @@
     X(Geom_NormalizeDoublePrecisionSet)
 
 // One pointer per entry point, named like it; null until InitGeometricsLib succeeds, then valid for the run.
-#define KALK_GEOM_DECLARE_POINTER(name) extern name##_t name;
-KALK_GEOMETRICS_ENTRY_POINTS(KALK_GEOM_DECLARE_POINTER)
-#undef KALK_GEOM_DECLARE_POINTER
+KALK_GEOMETRICS_ENTRY_POINTS(KALK_DECLARE_ENTRY_POINT)
 
 // Loads the library from Path and resolves all its entry points; raises Exception
 // "Cannot initialize geometrics.so" when it cannot be loaded and "Cannot initialize geometrics.so."

@@ -6,8 +6,6 @@
 #include "licencewnd.h"
 #include "linklabel.h"
 
-TAboutWnd *AboutWnd = nullptr;
-
 TAboutWnd::TAboutWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TAboutWnd)
 {
     ui->setupUi(this);
@@ -46,6 +44,6 @@ void TAboutWnd::LWebsiteClick()
 
 void TAboutWnd::BLicenceClick()
 {
-    if (LicenceWnd)
-        LicenceWnd->exec();
+    if (FLicenceWnd)
+        FLicenceWnd->exec();
 }

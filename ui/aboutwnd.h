@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class TLicenceWnd;
 
 namespace Ui {
 class TAboutWnd;
@@ -18,7 +19,10 @@ public:
     explicit TAboutWnd(QWidget *Owner = nullptr);
     ~TAboutWnd() override;
 
-    Ui::TAboutWnd *Ui() const { return ui; }
+    // The window's controls, for tests.
+    Ui::TAboutWnd *controls() const { return ui; }
+    // The window "Licencja..." opens (borrowed); without one the button does nothing.
+    void setLicenceWindow(TLicenceWnd *window) { FLicenceWnd = window; }
 
 protected slots:
     void BCloseClick();
@@ -27,7 +31,5 @@ protected slots:
 
 private:
     Ui::TAboutWnd *ui;
+    TLicenceWnd *FLicenceWnd = nullptr;
 };
-
-// Created hidden at start-up and reused for the whole run.
-extern TAboutWnd *AboutWnd;

@@ -13,7 +13,6 @@ const char OnlineServiceAddress[] = "https://zelvano.pl/kalkulatory/online/";
 TGoOnlineFrame::TGoOnlineFrame(QWidget *parent) : QWidget(parent), ui(new Ui::TGoOnlineFrame)
 {
     ui->setupUi(this);
-    LLink = ui->LLink;
     connect(ui->LLink, &TLinkLabel::clicked, this, &TGoOnlineFrame::LLinkClick);
 }
 

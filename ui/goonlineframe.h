@@ -24,7 +24,8 @@ public:
     // The number of this calculator in the family served by the web version.
     quint8 CalcType = 0;
 
-    QLabel *LLink = nullptr;
+    // The frame's controls, for tests.
+    Ui::TGoOnlineFrame *controls() const { return ui; }
 
 protected slots:
     void LLinkClick();

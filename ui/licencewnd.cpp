@@ -7,8 +7,6 @@
 #include <QShowEvent>
 #include <QStringDecoder>
 
-TLicenceWnd *LicenceWnd = nullptr;
-
 namespace {
 
 const char LicenceResource[] = ":/11000";
@@ -43,8 +41,7 @@ TLicenceWnd::TLicenceWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TLicence
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    Memo = ui->Memo;
-    SetFixedColour(Memo, QPalette::Text, FixedColours::Navy);
+    SetFixedColour(ui->Memo, QPalette::Text, FixedColours::Navy);
     connect(ui->BOK, &QPushButton::clicked, this, &TLicenceWnd::BOKClick);
 }
 
@@ -68,9 +65,9 @@ void TLicenceWnd::FormShow()
         if (resource.isValid())
             LicenceData() = resource.uncompressedData();
     }
-    Memo->setPlainText(LicenceText(LicenceData()));
-    Memo->moveCursor(QTextCursor::Start);
-    Memo->ensureCursorVisible();
+    ui->Memo->setPlainText(LicenceText(LicenceData()));
+    ui->Memo->moveCursor(QTextCursor::Start);
+    ui->Memo->ensureCursorVisible();
 }
 
 void TLicenceWnd::BOKClick()

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QPlainTextEdit;
 class QShowEvent;
 
 namespace Ui {
@@ -21,7 +20,8 @@ public:
     explicit TLicenceWnd(QWidget *Owner = nullptr);
     ~TLicenceWnd() override;
 
-    QPlainTextEdit *Memo = nullptr;
+    // The window's controls, for tests.
+    Ui::TLicenceWnd *controls() const { return ui; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,6 +37,3 @@ private:
 // Text of a memo file: a byte-order mark selects UTF-8 or UTF-16, otherwise the bytes are
 // code page 1250; CR LF line ends become plain line breaks.
 QString LicenceText(const QByteArray &bytes);
-
-// Created hidden at start-up and reused for the whole run.
-extern TLicenceWnd *LicenceWnd;

@@ -1,5 +1,7 @@
 #include "unitsconverterframe.h"
+#include "ui_printresultsframe.h"
 #include "ui_unitsconverterframe.h"
+#include "ui_unitsdictionaryframe.h"
 
 #include "calcdocpreprocessor.h"
 #include "conversioncalculation.h"
@@ -11,6 +13,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 using namespace Unitsconverter;
 
@@ -18,7 +21,7 @@ namespace {
 
 // Shown when "OBLICZ" finds a list without a unit, which happens only when the owner named a
 // default unit that the table lacks.
-const char NoUnitMessage[] = "Należy wybrać jednostkę źródłową i docelową.";
+const QString NoUnitMessage = QStringLiteral("Należy wybrać jednostkę źródłową i docelową.");
 
 QString ZeroText()
 {
@@ -31,36 +34,29 @@ TUnitsConverterFrame::TUnitsConverterFrame(QWidget *parent)
     : QWidget(parent), ui(new Ui::TUnitsConverterFrame)
 {
     ui->setupUi(this);
-    Label1 = ui->Label1;
-    Label2 = ui->Label2;
-    ESrcValue = ui->ESrcValue;
-    EDstValue = ui->EDstValue;
-    SrcUnitFrame = ui->SrcUnitFrame;
-    DstUnitFrame = ui->DstUnitFrame;
-    LUnitsRelation = ui->LUnitsRelation;
-    BRevert = ui->BRevert;
-    BCalculate = ui->BCalculate;
-    PrintResultsFrame = ui->PrintResultsFrame;
 
-    SetFixedColour(ESrcValue, QPalette::Text, FixedColours::Navy);
-    SetRoleFrom(EDstValue, QPalette::Base, QPalette::Button);
-    SetFixedColour(EDstValue, QPalette::Text, FixedColours::Maroon);
+    SetFixedColour(ui->ESrcValue, QPalette::Text, FixedColours::Navy);
+    SetRoleFrom(ui->EDstValue, QPalette::Base, QPalette::Button);
+    SetFixedColour(ui->EDstValue, QPalette::Text, FixedColours::Maroon);
     // Both lists show a unit; their names say which end of the conversion they choose.
-    SrcUnitFrame->CBUnits->setAccessibleName(QStringLiteral("Jednostka źródłowa"));
-    DstUnitFrame->CBUnits->setAccessibleName(QStringLiteral("Jednostka docelowa"));
+    ui->SrcUnitFrame->controls()->CBUnits->setAccessibleName(QStringLiteral("Jednostka źródłowa"));
+    ui->DstUnitFrame->controls()->CBUnits->setAccessibleName(QStringLiteral("Jednostka docelowa"));
 
     // Inside this frame the print buttons sit at the top of their strip.
-    for (QPushButton *button : {PrintResultsFrame->BPrinter, PrintResultsFrame->BPreview,
-                                PrintResultsFrame->BPrint}) {
-        if (button)
-            button->setGeometry(button->x(), 0, button->width(), 26);
-    }
+    const Ui::TPrintResultsFrame *print = ui->PrintResultsFrame->controls();
+    for (QPushButton *button : {print->BPrinter, print->BPreview, print->BPrint})
+        button->setGeometry(button->x(), 0, button->width(), 26);
 
-    ESrcValue->installEventFilter(this);
-    // textChanged, unlike textEdited, also follows texts set from code, as the handlers expect.
-    connect(ESrcValue, &QLineEdit::textChanged, this, &TUnitsConverterFrame::ESrcValueChange);
-    connect(BRevert, &QPushButton::clicked, this, &TUnitsConverterFrame::BRevertClick);
-    connect(BCalculate, &QPushButton::clicked, this, &TUnitsConverterFrame::BCalculateClick);
+    ui->ESrcValue->installEventFilter(this);
+    // Texts the frame writes itself are set with the signal blocked (SetValueTexts), so this
+    // follows the user's edits and those of whoever else sets the text.
+    connect(ui->ESrcValue, &QLineEdit::textChanged, this, &TUnitsConverterFrame::ESrcValueChange);
+    connect(ui->BRevert, &QPushButton::clicked, this, &TUnitsConverterFrame::BRevertClick);
+    connect(ui->BCalculate, &QPushButton::clicked, this, &TUnitsConverterFrame::BCalculateClick);
+    connect(ui->SrcUnitFrame, &TUnitsDictionaryFrame::unitSelected, this,
+            [this] { SrcUnitSelected(ui->SrcUnitFrame); });
+    connect(ui->DstUnitFrame, &TUnitsDictionaryFrame::unitSelected, this,
+            [this] { DstUnitSelected(ui->DstUnitFrame); });
 }
 
 TUnitsConverterFrame::~TUnitsConverterFrame()
@@ -68,75 +64,91 @@ TUnitsConverterFrame::~TUnitsConverterFrame()
     delete ui;
 }
 
+void TUnitsConverterFrame::setup(TUnitsConverter *converter, const QString &defaultSrcSysId,
+                                 const QString &defaultDstSysId, const QString &docTitle)
+{
+    Converter = converter;
+    DefaultSrcSysId = defaultSrcSysId;
+    DefaultDstSysId = defaultDstSysId;
+    DocTitle = docTitle;
+    InitConverter();
+}
+
+void TUnitsConverterFrame::SetValueTexts(const QString &srcText, const QString &dstText)
+{
+    {
+        const QSignalBlocker blocker(ui->ESrcValue);
+        ui->ESrcValue->setText(srcText);
+    }
+    ui->EDstValue->setText(dstText);
+}
+
 void TUnitsConverterFrame::UpdateUnitsRelation()
 {
-    const TUnit *src = SrcUnitFrame->GetSelectedUnit();
-    const TUnit *dst = DstUnitFrame->GetSelectedUnit();
-    LUnitsRelation->setText(src && dst ? UnitsRelationText(*src, *dst) : QString());
-    LUnitsRelation->setAccessibleName(QStringLiteral("Przelicznik jednostek: ") + LUnitsRelation->text());
+    const TUnit *src = ui->SrcUnitFrame->GetSelectedUnit();
+    const TUnit *dst = ui->DstUnitFrame->GetSelectedUnit();
+    ui->LUnitsRelation->setText(src && dst ? UnitsRelationText(*src, *dst) : QString());
+    ui->LUnitsRelation->setAccessibleName(QStringLiteral("Przelicznik jednostek: ") + ui->LUnitsRelation->text());
 }
 
 void TUnitsConverterFrame::SrcUnitSelected(TUnitsDictionaryFrame *)
 {
-    EDstValue->setText(ZeroText());
-    PrintResultsFrame->ClearScript();
+    ui->EDstValue->setText(ZeroText());
+    ui->PrintResultsFrame->ClearScript();
     UpdateUnitsRelation();
 }
 
 void TUnitsConverterFrame::DstUnitSelected(TUnitsDictionaryFrame *)
 {
-    EDstValue->setText(ZeroText());
-    PrintResultsFrame->ClearScript();
+    ui->EDstValue->setText(ZeroText());
+    ui->PrintResultsFrame->ClearScript();
     UpdateUnitsRelation();
 }
 
 void TUnitsConverterFrame::Calculate()
 {
-    TUnit *src = SrcUnitFrame->GetSelectedUnit();
-    TUnit *dst = DstUnitFrame->GetSelectedUnit();
+    TUnit *src = ui->SrcUnitFrame->GetSelectedUnit();
+    TUnit *dst = ui->DstUnitFrame->GetSelectedUnit();
     if (!Converter || !src || !dst) {
-        ErrorMsg(QByteArray(NoUnitMessage));
-        (src ? DstUnitFrame : SrcUnitFrame)->CBUnits->setFocus();
+        ErrorMsg(NoUnitMessage);
+        (src ? ui->DstUnitFrame : ui->SrcUnitFrame)->controls()->CBUnits->setFocus();
         return;
     }
     // The command line converts through the same function.
-    const TCalculation calculation = Unitsconverter::Calculate(*Converter, ESrcValue->text(), src, dst);
-    ESrcValue->setText(calculation.SrcText);
+    const TCalculation calculation = Unitsconverter::Calculate(*Converter, ui->ESrcValue->text(), src, dst);
+    SetValueTexts(calculation.SrcText, calculation.DstText);
     if (!calculation.Accepted) {
-        ErrorMsg(NonPositiveValueMessage().toUtf8());
-        ESrcValue->setFocus();
+        ui->PrintResultsFrame->ClearScript();
+        ErrorMsg(NonPositiveValueMessage());
+        ui->ESrcValue->setFocus();
         return;
     }
-    EDstValue->setText(calculation.DstText);
-    PrintResultsFrame->SetEnabled(false);
-    MakeConversionDocument(calculation.Conversion, DocTitle, PrintResultsFrame->Script);
-    PrintResultsFrame->SetEnabled(true);
+    TPrintResultsFrame *print = ui->PrintResultsFrame;
+    print->SetEnabled(false);
+    MakeConversionDocument(calculation.Conversion, DocTitle, print->Script);
+    print->SetEnabled(true);
     UpdateUnitsRelation();
 }
 
 void TUnitsConverterFrame::InitConverter()
 {
     TUnitsList *units = Converter ? Converter->Units.get() : nullptr;
+    for (TUnitsDictionaryFrame *frame : {ui->SrcUnitFrame, ui->DstUnitFrame}) {
+        frame->Units = units;
+        frame->FillUnits();
+    }
+    ui->SrcUnitFrame->SelectUnit(units ? units->FindBySysId(DefaultSrcSysId) : nullptr);
+    ui->DstUnitFrame->SelectUnit(units ? units->FindBySysId(DefaultDstSysId) : nullptr);
 
-    SrcUnitFrame->Units = units;
-    SrcUnitFrame->FillUnits();
-    SrcUnitFrame->SelectUnit(units ? units->FindBySysId(DefaultSrcSysId) : nullptr);
-    SrcUnitFrame->OnUnitSelect = [this](TUnitsDictionaryFrame *sender) { SrcUnitSelected(sender); };
-
-    DstUnitFrame->Units = units;
-    DstUnitFrame->FillUnits();
-    DstUnitFrame->SelectUnit(units ? units->FindBySysId(DefaultDstSysId) : nullptr);
-    DstUnitFrame->OnUnitSelect = [this](TUnitsDictionaryFrame *sender) { DstUnitSelected(sender); };
-
-    ESrcValue->setText(ZeroText());
-    EDstValue->setText(ZeroText());
-    PrintResultsFrame->ClearScript();
+    SetValueTexts(ZeroText(), ZeroText());
+    ui->PrintResultsFrame->setTitle(DocTitle);
+    ui->PrintResultsFrame->ClearScript();
     UpdateUnitsRelation();
 }
 
 bool TUnitsConverterFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ESrcValue && event->type() == QEvent::KeyPress
+    if (watched == ui->ESrcValue && event->type() == QEvent::KeyPress
         && ESrcValueKeyDown(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
@@ -144,29 +156,23 @@ bool TUnitsConverterFrame::eventFilter(QObject *watched, QEvent *event)
 
 void TUnitsConverterFrame::BRevertClick()
 {
-    const long double d = ParseNumber(EDstValue->text());
-    if (d != 0) {
-        const QString oldSrc = ESrcValue->text();
-        const QString oldDst = EDstValue->text();
-        // The source goes first: its change handler resets the destination.
-        ESrcValue->setText(oldDst);
-        EDstValue->setText(oldSrc);
-    } else {
-        ESrcValue->setText(ZeroText());
-        EDstValue->setText(ZeroText());
-    }
+    const long double d = ParseNumber(ui->EDstValue->text());
+    if (d != 0)
+        SetValueTexts(ui->EDstValue->text(), ui->ESrcValue->text());
+    else
+        SetValueTexts(ZeroText(), ZeroText());
 
-    TUnit *oldSrcUnit = SrcUnitFrame->GetSelectedUnit();
-    TUnit *oldDstUnit = DstUnitFrame->GetSelectedUnit();
-    SrcUnitFrame->SelectUnit(oldDstUnit);
-    DstUnitFrame->SelectUnit(oldSrcUnit);
+    TUnit *oldSrcUnit = ui->SrcUnitFrame->GetSelectedUnit();
+    TUnit *oldDstUnit = ui->DstUnitFrame->GetSelectedUnit();
+    ui->SrcUnitFrame->SelectUnit(oldDstUnit);
+    ui->DstUnitFrame->SelectUnit(oldSrcUnit);
     // SelectUnit keeps the selection for a null unit; an empty list must stay empty after the swap.
     if (!oldDstUnit)
-        SrcUnitFrame->CBUnits->setCurrentIndex(-1);
+        ui->SrcUnitFrame->controls()->CBUnits->setCurrentIndex(-1);
     if (!oldSrcUnit)
-        DstUnitFrame->CBUnits->setCurrentIndex(-1);
+        ui->DstUnitFrame->controls()->CBUnits->setCurrentIndex(-1);
 
-    PrintResultsFrame->ClearScript();
+    ui->PrintResultsFrame->ClearScript();
     UpdateUnitsRelation();
 }
 
@@ -177,8 +183,8 @@ void TUnitsConverterFrame::BCalculateClick()
 
 void TUnitsConverterFrame::ESrcValueChange()
 {
-    EDstValue->setText(ZeroText());
-    PrintResultsFrame->ClearScript();
+    ui->EDstValue->setText(ZeroText());
+    ui->PrintResultsFrame->ClearScript();
 }
 
 bool TUnitsConverterFrame::ESrcValueKeyDown(QKeyEvent *Key)

@@ -6,10 +6,6 @@
 #include <QWidget>
 
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TPrintResultsFrame;
 class TUnitsDictionaryFrame;
 
 namespace Ui {
@@ -27,6 +23,10 @@ public:
     explicit TUnitsConverterFrame(QWidget *parent = nullptr);
     ~TUnitsConverterFrame() override;
 
+    // Takes the converter (borrowed), the units to select and the report's title, then InitConverter.
+    void setup(Unitsconverter::TUnitsConverter *converter, const QString &defaultSrcSysId,
+               const QString &defaultDstSysId, const QString &docTitle);
+
     // "1 X = f Y" for the selected units; empty while a list has no unit selected.
     virtual void UpdateUnitsRelation();
     virtual void SrcUnitSelected(TUnitsDictionaryFrame *Sender);
@@ -36,21 +36,8 @@ public:
     // Fills both lists from Converter, selects the default units and resets both values.
     virtual void InitConverter();
 
-    Unitsconverter::TUnitsConverter *Converter = nullptr; // borrowed
-    QString DocTitle;
-    QString DefaultSrcSysId;
-    QString DefaultDstSysId;
-
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *ESrcValue = nullptr;
-    QLineEdit *EDstValue = nullptr;
-    TUnitsDictionaryFrame *SrcUnitFrame = nullptr;
-    TUnitsDictionaryFrame *DstUnitFrame = nullptr;
-    QLabel *LUnitsRelation = nullptr;
-    QPushButton *BRevert = nullptr;
-    QPushButton *BCalculate = nullptr;
-    TPrintResultsFrame *PrintResultsFrame = nullptr;
+    // The frame's controls, for its owner's layout and for tests.
+    Ui::TUnitsConverterFrame *controls() const { return ui; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,5 +52,12 @@ protected:
     bool ESrcValueKeyDown(QKeyEvent *Key);
 
 private:
+    // Writes both value fields; the source's change handler is not run for a text set here.
+    void SetValueTexts(const QString &srcText, const QString &dstText);
+
     Ui::TUnitsConverterFrame *ui;
+    Unitsconverter::TUnitsConverter *Converter = nullptr; // borrowed
+    QString DocTitle;
+    QString DefaultSrcSysId;
+    QString DefaultDstSysId;
 };

@@ -58,9 +58,8 @@ TUnitsDictionaryFrame::TUnitsDictionaryFrame(QWidget *parent)
     static const bool factoryInstalled = (QAccessible::installFactory(UnitsListAccessible), true);
     Q_UNUSED(factoryInstalled);
     ui->setupUi(this);
-    CBUnits = ui->CBUnits;
     // activated is emitted only for the user's choices, never for setCurrentIndex.
-    connect(CBUnits, &QComboBox::activated, this, &TUnitsDictionaryFrame::CBUnitsSelect);
+    connect(ui->CBUnits, &QComboBox::activated, this, &TUnitsDictionaryFrame::CBUnitsSelect);
 }
 
 TUnitsDictionaryFrame::~TUnitsDictionaryFrame()
@@ -70,19 +69,19 @@ TUnitsDictionaryFrame::~TUnitsDictionaryFrame()
 
 TUnit *TUnitsDictionaryFrame::GetSelectedUnit() const
 {
-    const int index = CBUnits->currentIndex();
+    const int index = ui->CBUnits->currentIndex();
     if (index < 0)
         return nullptr;
-    return static_cast<TUnit *>(CBUnits->itemData(index).value<void *>());
+    return static_cast<TUnit *>(ui->CBUnits->itemData(index).value<void *>());
 }
 
 void TUnitsDictionaryFrame::SelectUnit(TUnit *Unit)
 {
     if (!Unit)
         return;
-    for (int i = 0; i < CBUnits->count(); ++i) {
-        if (CBUnits->itemData(i).value<void *>() == Unit) {
-            CBUnits->setCurrentIndex(i);
+    for (int i = 0; i < ui->CBUnits->count(); ++i) {
+        if (ui->CBUnits->itemData(i).value<void *>() == Unit) {
+            ui->CBUnits->setCurrentIndex(i);
             return;
         }
     }
@@ -90,24 +89,23 @@ void TUnitsDictionaryFrame::SelectUnit(TUnit *Unit)
 
 void TUnitsDictionaryFrame::FillUnits()
 {
-    CBUnits->clear();
+    ui->CBUnits->clear();
     if (Units) {
         for (TUnit *unit : *Units)
-            CBUnits->addItem(unit->GetDisplayName(), QVariant::fromValue(static_cast<void *>(unit)));
+            ui->CBUnits->addItem(unit->GetDisplayName(), QVariant::fromValue(static_cast<void *>(unit)));
     }
     // A combo box selects its first entry by itself; the list starts with no choice made.
-    CBUnits->setCurrentIndex(-1);
+    ui->CBUnits->setCurrentIndex(-1);
 }
 
 void TUnitsDictionaryFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The list is docked to the top: it follows the frame's width.
-    CBUnits->setGeometry(0, 0, event->size().width(), CBUnits->height());
+    ui->CBUnits->setGeometry(0, 0, event->size().width(), ui->CBUnits->height());
 }
 
 void TUnitsDictionaryFrame::CBUnitsSelect(int)
 {
-    if (OnUnitSelect)
-        OnUnitSelect(this);
+    emit unitSelected(GetSelectedUnit());
 }

@@ -4,9 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
-class QComboBox;
 class QResizeEvent;
 
 namespace Ui {
@@ -19,8 +16,6 @@ class TUnitsDictionaryFrame : public QWidget
     Q_OBJECT
 
 public:
-    using TUnitSelectEvent = std::function<void(TUnitsDictionaryFrame *Sender)>;
-
     explicit TUnitsDictionaryFrame(QWidget *parent = nullptr);
     ~TUnitsDictionaryFrame() override;
 
@@ -32,9 +27,13 @@ public:
     virtual void FillUnits();
 
     Unitsconverter::TUnitsList *Units = nullptr; // borrowed
-    TUnitSelectEvent OnUnitSelect;
 
-    QComboBox *CBUnits = nullptr;
+    // The frame's controls, for its owner's layout and for tests.
+    Ui::TUnitsDictionaryFrame *controls() const { return ui; }
+
+signals:
+    // The user picked Unit from the list; choices made by the program are not reported.
+    void unitSelected(Unitsconverter::TUnit *Unit);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -7,6 +7,16 @@
 
 namespace Unitsconverter {
 
+namespace {
+
+// Values are written as doubles (FormatNumber); one beyond that range would be written "INF".
+bool FitsDouble(long double value)
+{
+    return std::isfinite(static_cast<double>(value));
+}
+
+} // namespace
+
 QString NonPositiveValueMessage()
 {
     return QStringLiteral("Należy podać prawidłową dodatnią wartość źródłową.");
@@ -15,13 +25,13 @@ QString NonPositiveValueMessage()
 TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText, TUnit *src, TUnit *dst)
 {
     TCalculation calculation;
-    calculation.SrcValue = static_cast<double>(ParseNumber(srcText));
+    calculation.SrcValue = ParseNumber(srcText);
     calculation.SrcText = FormatNumber(calculation.SrcValue, -1);
     if (calculation.SrcValue <= 0) {
         calculation.DstText = FormatNumber(0, 0);
         return calculation;
     }
-    if (!std::isfinite(calculation.SrcValue))
+    if (!FitsDouble(calculation.SrcValue))
         throw EConvertError(QStringLiteral("Wartość źródłowa jest zbyt duża."));
     // Below the smallest normal double only a few of the 15 shown digits would be true.
     if (calculation.SrcValue < std::numeric_limits<double>::min())
@@ -38,8 +48,7 @@ TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText,
     calculation.Conversion.DstUnit = dst;
     calculation.Conversion.SrcValue = calculation.SrcValue;
     converter.Convert(calculation.Conversion);
-    const double dstValue = static_cast<double>(calculation.Conversion.DstValue);
-    if (!std::isfinite(dstValue))
+    if (!FitsDouble(calculation.Conversion.DstValue))
         throw EConvertError(QStringLiteral("Wynik przeliczenia jest zbyt duży."));
     // A result that is not exactly 0 (a source unit of size 0 gives 0) must be a normal double too.
     if (calculation.Conversion.DstValue != 0
@@ -47,8 +56,8 @@ TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText,
         throw EConvertError(QStringLiteral("Wynik przeliczenia jest zbyt mały."));
 
     calculation.Accepted = true;
-    calculation.SrcText = FormatNumber(static_cast<double>(calculation.Conversion.SrcValue), -1);
-    calculation.DstText = FormatNumber(dstValue, -1);
+    calculation.SrcText = FormatNumber(calculation.Conversion.SrcValue, -1);
+    calculation.DstText = FormatNumber(calculation.Conversion.DstValue, -1);
     return calculation;
 }
 

@@ -12,11 +12,11 @@ QString NonPositiveValueMessage();
 // One "OBLICZ": what the window and the command line both do with the typed source text.
 struct TCalculation
 {
-    double SrcValue = 0;     // the parsed source value
-    QString SrcText;         // the source field's new text (the parsed value, then the converted one)
-    bool Accepted = false;   // false: the value is zero or negative, nothing was converted
+    long double SrcValue = 0; // the parsed source value
+    QString SrcText;          // the source field's new text (the parsed value, then the converted one)
+    bool Accepted = false;    // false: the value is zero or negative, nothing was converted
     TUnitsConversion Conversion;
-    QString DstText;         // the destination field's new text; "0" when not accepted
+    QString DstText;          // the destination field's new text; "0" when not accepted
 };
 
 // Parses srcText, rejects values <= 0, converts between the two units and formats both values.

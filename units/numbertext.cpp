@@ -292,13 +292,14 @@ long double PowerOfTen(qint64 k)
 
 } // namespace
 
-QString FormatNumber(double value, int decimals)
+QString FormatNumber(long double value, int decimals)
 {
+    const double number = static_cast<double>(value);
     const QLocale locale;
     const QChar separator = DecimalSeparator(locale);
     if (decimals < 0)
-        return GeneralFormat(value, separator);
-    return NumberFormat(value, decimals, locale, separator);
+        return GeneralFormat(number, separator);
+    return NumberFormat(number, decimals, locale, separator);
 }
 
 QString CleanNumberText(const QString &text)

@@ -1,7 +1,7 @@
 #include "unitsconverter.h"
 
 #include "languages.h"
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include <QFile>
 #include <QSet>
@@ -55,7 +55,7 @@ void TUnitNamesList::LoadFromJSON(const json_t *json)
     for (std::size_t i = 0; i < json_array_size(json); ++i) {
         auto name = std::make_unique<TUnitName>();
         name->LoadFromJSON(json_array_get(json, i));
-        Add(name.release());
+        Add(std::move(name));
     }
 }
 
@@ -74,7 +74,7 @@ void TUnitSymbolsList::LoadFromJSON(const json_t *json)
     if (!json_is_array(json))
         return;
     for (std::size_t i = 0; i < json_array_size(json); ++i)
-        Add(new TUnitSymbol(JsonText(json_array_get(json, i))));
+        Add(std::make_unique<TUnitSymbol>(JsonText(json_array_get(json, i))));
 }
 
 void TUnit::LoadFromJSON(const json_t *json)
@@ -125,7 +125,7 @@ void TUnitsList::LoadFromJSON(const json_t *json)
         if (sysIds.contains(key))
             throw EUnitsConverterRes(ItemMessage(i, "sysId not unique."));
         sysIds.insert(key);
-        Add(unit.release());
+        Add(std::move(unit));
     }
 }
 

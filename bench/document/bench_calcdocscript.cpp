@@ -1,7 +1,7 @@
 #include "calcdocpreprocessor.h"
 
 #include "printerdevice.h"
-#include "strconv.h"
+#include "strconvlib.h"
 #include "unitsconverter.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "docrenderer.h"
 #include "familylibraries.h"
 #include "geometricslib.h"
-#include "imagelib.h"
+#include "imagelibrary.h"
 #include "pageimage.h"
-#include "printpreviewwnd.h"
-#include "ui_printpreviewwnd.h"
+#include "printpreviewform.h"
+#include "ui_printpreviewform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +29,7 @@ std::uint32_t PaginatedConversionDocument()
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing %s", PRINTPREVIEW_BENCH_DOCUMENT);
     static QByteArray markup;
-    markup = file.readAll().replace("\n", "\r\n");
+    markup = file.readAll();
     QImage canvas(1, 1, QImage::Format_RGB32);
     QPainter painter(&canvas);
     DOCRENDER record{};
@@ -63,7 +63,7 @@ TPrintPreviewWnd &Preview()
 void RefreshViewAt(benchmark::State &state)
 {
     TPrintPreviewWnd &window = Preview();
-    window.Controls()->CBScale->setEditText(QString::number(state.range(0)) + u'%');
+    window.controls()->CBScale->setEditText(QString::number(state.range(0)) + u'%');
     window.DoSelectScale();
     for (auto _ : state) {
         window.RefreshView();

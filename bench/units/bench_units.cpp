@@ -1,6 +1,6 @@
 // Speed of the conversion core: Convert, number text both ways, and loading the volume table.
 #include "numbertext.h"
-#include "strconv.h"
+#include "strconvlib.h"
 #include "unitsconverter.h"
 
 #include <QCoreApplication>

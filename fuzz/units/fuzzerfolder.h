@@ -1,6 +1,6 @@
 #pragma once
 
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // The real window program, watched from inside: every message box and the main window are written
 // to stdout and closed, so that a test can run the start-up from folders it lays out.
-#include "application.h"
+#include "calculatorapplication.h"
 
 #include <QMessageBox>
 #include <QTimer>

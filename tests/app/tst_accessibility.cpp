@@ -1,7 +1,14 @@
 #include "tclv290zelvano25_vu.h"
+#include "ui_goonlineframe.h"
+#include "ui_licencewnd.h"
+#include "ui_printresultsframe.h"
+#include "ui_tclv290zelvano25_vu.h"
+#include "ui_unitsconverterframe.h"
+#include "ui_unitsdictionaryframe.h"
 
 #include "aboutwnd.h"
-#include "application.h"
+#include "calculatorapplication.h"
+#include "calculatorwindows.h"
 #include "currentprinter.h"
 #include "desktop.h"
 #include "goonlineframe.h"
@@ -51,9 +58,11 @@ private:
     void Convert(const QString &text);
     QList<QWidget *> ReadingOrder() const;
 
-    std::unique_ptr<TCLV290ZELVANO25_VU> FWindow;
-    std::unique_ptr<TAboutWnd> FAbout;
-    std::unique_ptr<TLicenceWnd> FLicence;
+    // The program's windows, made afresh for every test as start-up makes them.
+    std::unique_ptr<TCalculatorWindows> FWindows;
+    TCLV290ZELVANO25_VU *FWindow = nullptr;
+    TAboutWnd *FAbout = nullptr;
+    TLicenceWnd *FLicence = nullptr;
     QStringList FOpened;
 };
 
@@ -72,39 +81,37 @@ void TestAccessibility::initTestCase()
     QVERIFY(LoadLibraries());
     InstallCurrentPrinter();
     SetOpenUrlHook([this](const QString &url) { FOpened << url; });
-    FAbout = std::make_unique<TAboutWnd>();
-    AboutWnd = FAbout.get();
-    FLicence = std::make_unique<TLicenceWnd>();
-    LicenceWnd = FLicence.get();
 }
 
 void TestAccessibility::init()
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    FWindow = std::make_unique<TCLV290ZELVANO25_VU>();
+    FWindows = std::make_unique<TCalculatorWindows>();
+    FWindow = &FWindows->mainWindow();
+    FAbout = &FWindows->aboutWindow();
+    FLicence = &FWindows->licenceWindow();
     FWindow->show();
-    QApplication::setActiveWindow(FWindow.get());
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QApplication::setActiveWindow(FWindow);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
 }
 
 void TestAccessibility::cleanup()
 {
-    FWindow.reset();
+    FWindow = nullptr;
+    FAbout = nullptr;
+    FLicence = nullptr;
+    FWindows.reset();
 }
 
 void TestAccessibility::cleanupTestCase()
 {
-    AboutWnd = nullptr;
-    LicenceWnd = nullptr;
-    FAbout.reset();
-    FLicence.reset();
     SetOpenUrlHook({});
     QLocale::setDefault(QLocale::c());
 }
 
 void TestAccessibility::Convert(const QString &text)
 {
-    QLineEdit *source = FWindow->UnitsConverterFrame->ESrcValue;
+    QLineEdit *source = FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue;
     source->setFocus();
     source->selectAll();
     QTest::keyClicks(source, text);
@@ -113,11 +120,11 @@ void TestAccessibility::Convert(const QString &text)
 
 QList<QWidget *> TestAccessibility::ReadingOrder() const
 {
-    const TUnitsConverterFrame *frame = FWindow->UnitsConverterFrame;
-    const TPrintResultsFrame *print = frame->PrintResultsFrame;
-    return {frame->ESrcValue, frame->SrcUnitFrame->CBUnits, frame->DstUnitFrame->CBUnits, frame->BRevert,
-            frame->BCalculate, print->BPrinter, print->BPreview, print->BPrint, FWindow->BHelp, FWindow->BClose,
-            FWindow->GoOnlineFrame->LLink};
+    const Ui::TUnitsConverterFrame *frame = FWindow->controls()->UnitsConverterFrame->controls();
+    const Ui::TPrintResultsFrame *print = frame->PrintResultsFrame->controls();
+    return {frame->ESrcValue, frame->SrcUnitFrame->controls()->CBUnits, frame->DstUnitFrame->controls()->CBUnits, frame->BRevert,
+            frame->BCalculate, print->BPrinter, print->BPreview, print->BPrint, FWindow->controls()->BHelp, FWindow->controls()->BClose,
+            FWindow->controls()->GoOnlineFrame->controls()->LLink};
 }
 
 void TestAccessibility::controlsHavePolishNames_data()
@@ -143,7 +150,7 @@ void TestAccessibility::controlsHavePolishNames()
 {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QWidget *widget = FWindow.get();
+    QWidget *widget = FWindow;
     for (const QString &part : path.split(u'/'))
         widget = widget->findChild<QWidget *>(part);
     QVERIFY2(widget, qPrintable(path));
@@ -154,8 +161,8 @@ void TestAccessibility::everyFocusableControlIsNamed()
 {
     Convert(QStringLiteral("10"));
     QStringList unnamed;
-    for (QWidget *window : {static_cast<QWidget *>(FWindow.get()), static_cast<QWidget *>(FAbout.get()),
-                            static_cast<QWidget *>(FLicence.get())}) {
+    for (QWidget *window : {static_cast<QWidget *>(FWindow), static_cast<QWidget *>(FAbout),
+                            static_cast<QWidget *>(FLicence)}) {
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             // The list views of the combo boxes are named by the boxes they drop from.
             if (widget->focusPolicy() == Qt::NoFocus || widget->isWindow() || widget->window() != window)
@@ -171,7 +178,7 @@ void TestAccessibility::everyFocusableControlIsNamed()
 
 void TestAccessibility::valueFieldsAreLabelledByTheirCaptions()
 {
-    const TUnitsConverterFrame *frame = FWindow->UnitsConverterFrame;
+    const Ui::TUnitsConverterFrame *frame = FWindow->controls()->UnitsConverterFrame->controls();
     const std::pair<QLineEdit *, QLabel *> pairs[] = {{frame->ESrcValue, frame->Label1}, {frame->EDstValue, frame->Label2}};
     for (const auto &[field, caption] : pairs) {
         QCOMPARE(caption->buddy(), field);
@@ -247,9 +254,9 @@ void TestAccessibility::linkOpensWithEnterAndSpace()
 {
     QFETCH(int, key);
     FOpened.clear();
-    QLabel *link = FWindow->GoOnlineFrame->LLink;
-    FWindow->BClose->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(FWindow->BClose, Qt::Key_Tab);
+    QLabel *link = FWindow->controls()->GoOnlineFrame->controls()->LLink;
+    FWindow->controls()->BClose->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(FWindow->controls()->BClose, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), link);
     QTest::keyClick(link, Qt::Key(key));
     QCOMPARE(FOpened, QStringList{QStringLiteral("https://zelvano.pl/kalkulatory/online/runcalc.php?id=24")});
@@ -270,7 +277,7 @@ void TestAccessibility::aboutAndLicenceOpenOnFirstStopAndCloseWithEscape()
     QFETCH(bool, licence);
     QFETCH(QString, firstFocus);
     QString focus;
-    QDialog *window = licence ? static_cast<QDialog *>(FLicence.get()) : static_cast<QDialog *>(FAbout.get());
+    QDialog *window = licence ? static_cast<QDialog *>(FLicence) : static_cast<QDialog *>(FAbout);
     bool wasShown = false;
     QTimer::singleShot(50, window, [&] {
         wasShown = window->isVisible();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +73,7 @@ private slots:
     void versionPrintsTheProjectVersion();
     void listsTheTwentyUnitsInTableOrder();
     void writesTheReportMarkupWithCrLf();
+    void markupFixtureIsWhatTheProgramWrites();
     void writesTheReportAsOnePagePdf();
     void failedPdfWriteExitsWithOneAndLeavesNoFile_data();
     void failedPdfWriteExitsWithOneAndLeavesNoFile();
@@ -209,6 +211,22 @@ void TestCommandLine::writesTheReportMarkupWithCrLf()
     QVERIFY(run.RawOut.contains("<p>Przelicznik: 1 imp. gal = 4,54609 l</p>\r\n"));
     QCOMPARE(run.RawOut.count("\r\n"), 14);
     QCOMPARE(run.RawOut.count('\n'), 14);
+}
+
+// The preview and printing tests read the program's own report from a fixture; it must stay byte for
+// byte what the program writes, but for the moment of generation.
+void TestCommandLine::markupFixtureIsWhatTheProgramWrites()
+{
+    QFile fixture(QStringLiteral(KALK_MARKUP_FIXTURE));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const TRun run = RunProgram({QStringLiteral("1"), QStringLiteral("imp_gal"), QStringLiteral("l"),
+                                 QStringLiteral("--markup")});
+    QCOMPARE(run.ExitCode, 0);
+    const QRegularExpression moment(QStringLiteral("(Data i czas wygenerowania dokumentu: )[^<]*"));
+    const auto withoutMoment = [&](const QByteArray &markup) {
+        return QString::fromUtf8(markup).replace(moment, QStringLiteral("\\1…"));
+    };
+    QCOMPARE(withoutMoment(run.RawOut), withoutMoment(fixture.readAll()));
 }
 
 void TestCommandLine::writesTheReportAsOnePagePdf()

@@ -1,12 +1,18 @@
 #include "tclv290zelvano25_vu.h"
+#include "ui_goonlineframe.h"
+#include "ui_licencewnd.h"
+#include "ui_printresultsframe.h"
+#include "ui_tclv290zelvano25_vu.h"
+#include "ui_unitsconverterframe.h"
+#include "ui_unitsdictionaryframe.h"
 
 #include "aboutwnd.h"
-#include "application.h"
+#include "calculatorapplication.h"
 #include "currentprinter.h"
 #include "libraryloader.h"
 #include "licencewnd.h"
 #include "pageimage.h"
-#include "printpreviewwnd.h"
+#include "printpreviewform.h"
 #include "printresultsframe.h"
 #include "textfit.h"
 #include "unitsconverterframe.h"
@@ -54,11 +60,11 @@ void TestDisplayScale::initTestCase()
     FMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
     QCOMPARE(FMain->devicePixelRatioF(), FScale);
-    QLineEdit *source = FMain->UnitsConverterFrame->ESrcValue;
+    QLineEdit *source = FMain->controls()->UnitsConverterFrame->controls()->ESrcValue;
     source->selectAll();
     QTest::keyClicks(source, QStringLiteral("10"));
     QTest::keyClick(source, Qt::Key_Return);
-    QCOMPARE(FMain->UnitsConverterFrame->EDstValue->text(), QStringLiteral("45,4609"));
+    QCOMPARE(FMain->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
 
     FAbout = std::make_unique<TAboutWnd>();
     FLicence = std::make_unique<TLicenceWnd>();
@@ -83,7 +89,7 @@ void TestDisplayScale::InPreview(const std::function<void(TPrintPreviewWnd *)> &
         check(preview);
         preview->BCloseClick();
     });
-    FMain->UnitsConverterFrame->PrintResultsFrame->BPreview->click();
+    FMain->controls()->UnitsConverterFrame->controls()->PrintResultsFrame->controls()->BPreview->click();
     QVERIFY(seen);
 }
 

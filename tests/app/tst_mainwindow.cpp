@@ -1,8 +1,14 @@
 #include "tclv290zelvano25_vu.h"
+#include "ui_goonlineframe.h"
+#include "ui_printresultsframe.h"
+#include "ui_tclv290zelvano25_vu.h"
+#include "ui_unitsconverterframe.h"
+#include "ui_unitsdictionaryframe.h"
 
 #include "aboutwnd.h"
 #include "appcommons.h"
-#include "application.h"
+#include "calculatorapplication.h"
+#include "calculatorwindows.h"
 #include "currentprinter.h"
 #include "desktop.h"
 #include "goonlineframe.h"
@@ -51,8 +57,9 @@ private slots:
 private:
     void TypeAndEnter(const QString &text);
 
-    std::unique_ptr<TCLV290ZELVANO25_VU> FWindow;
-    std::unique_ptr<TAboutWnd> FAbout;
+    // The program's windows, made afresh for every test as start-up makes them.
+    std::unique_ptr<TCalculatorWindows> FWindows;
+    TCLV290ZELVANO25_VU *FWindow = nullptr;
     QStringList FOpened;
 };
 
@@ -61,35 +68,33 @@ void TestMainWindow::initTestCase()
     QVERIFY(LoadLibraries());
     InstallCurrentPrinter();
     SetOpenUrlHook([this](const QString &url) { FOpened << url; });
-    FAbout = std::make_unique<TAboutWnd>();
-    AboutWnd = FAbout.get();
 }
 
 void TestMainWindow::init()
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    FWindow = std::make_unique<TCLV290ZELVANO25_VU>();
+    FWindows = std::make_unique<TCalculatorWindows>();
+    FWindow = &FWindows->mainWindow();
     FWindow->show();
-    QApplication::setActiveWindow(FWindow.get());
-    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QApplication::setActiveWindow(FWindow);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
 }
 
 void TestMainWindow::cleanup()
 {
-    FWindow.reset();
+    FWindow = nullptr;
+    FWindows.reset();
 }
 
 void TestMainWindow::cleanupTestCase()
 {
-    AboutWnd = nullptr;
-    FAbout.reset();
     SetOpenUrlHook({});
     QLocale::setDefault(QLocale::c());
 }
 
 void TestMainWindow::TypeAndEnter(const QString &text)
 {
-    QLineEdit *source = FWindow->UnitsConverterFrame->ESrcValue;
+    QLineEdit *source = FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue;
     source->setFocus();
     source->selectAll();
     QTest::keyClicks(source, text);
@@ -98,34 +103,34 @@ void TestMainWindow::TypeAndEnter(const QString &text)
 
 void TestMainWindow::opensWithGallonsToLitresAndNothingToPrint()
 {
-    const TUnitsConverterFrame *frame = FWindow->UnitsConverterFrame;
+    const Ui::TUnitsConverterFrame *frame = FWindow->controls()->UnitsConverterFrame->controls();
     QCOMPARE(FWindow->windowTitle(), MyApp()->Title());
     QCOMPARE(FWindow->size(), QSize(423, 340));
     QCOMPARE(FWindow->minimumSize(), FWindow->maximumSize());
-    QCOMPARE(frame->SrcUnitFrame->CBUnits->currentText(), QStringLiteral("galon angielski (imp. gal)"));
-    QCOMPARE(frame->DstUnitFrame->CBUnits->currentText(), QStringLiteral("litr (l)"));
+    QCOMPARE(frame->SrcUnitFrame->controls()->CBUnits->currentText(), QStringLiteral("galon angielski (imp. gal)"));
+    QCOMPARE(frame->DstUnitFrame->controls()->CBUnits->currentText(), QStringLiteral("litr (l)"));
     QCOMPARE(frame->ESrcValue->text(), QStringLiteral("0"));
     QCOMPARE(frame->EDstValue->text(), QStringLiteral("0"));
     QCOMPARE(frame->LUnitsRelation->text(), QStringLiteral("1 imp. gal = 4,54609 l"));
-    for (QPushButton *button : {frame->PrintResultsFrame->BPrinter, frame->PrintResultsFrame->BPreview,
-                                frame->PrintResultsFrame->BPrint})
+    const Ui::TPrintResultsFrame *print = frame->PrintResultsFrame->controls();
+    for (QPushButton *button : {print->BPrinter, print->BPreview, print->BPrint})
         QVERIFY(!button->isEnabled());
-    QCOMPARE(FWindow->GoOnlineFrame->CalcType, quint8(24));
+    QCOMPARE(FWindow->controls()->GoOnlineFrame->CalcType, quint8(24));
 }
 
 void TestMainWindow::convertsOnEnter()
 {
     TypeAndEnter(QStringLiteral("10"));
-    const TUnitsConverterFrame *frame = FWindow->UnitsConverterFrame;
+    const Ui::TUnitsConverterFrame *frame = FWindow->controls()->UnitsConverterFrame->controls();
     QCOMPARE(frame->EDstValue->text(), QStringLiteral("45,4609"));
-    QVERIFY(frame->PrintResultsFrame->BPreview->isEnabled());
+    QVERIFY(frame->PrintResultsFrame->controls()->BPreview->isEnabled());
     QVERIFY(FWindow->isVisible());
 }
 
 void TestMainWindow::textsFitTheirControls()
 {
     TypeAndEnter(QStringLiteral("10"));
-    const QStringList clipped = ClippedTexts(FWindow.get());
+    const QStringList clipped = ClippedTexts(FWindow);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
 }
 
@@ -152,7 +157,7 @@ void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn()
         text = box->text();
         box->accept();
     });
-    QLineEdit *source = FWindow->UnitsConverterFrame->ESrcValue;
+    QLineEdit *source = FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue;
     source->setFocus();
     source->setText(typed);
     // The real key event goes through the application's notify, which catches what the handler raises.
@@ -162,10 +167,10 @@ void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn()
     QCOMPARE(caption, MyApp()->Title());
     QCOMPARE(text, message);
     QCOMPARE(source->text(), typed.left(source->maxLength()));
-    QCOMPARE(FWindow->UnitsConverterFrame->EDstValue->text(), QStringLiteral("0"));
+    QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("0"));
 
     TypeAndEnter(QStringLiteral("10"));
-    QCOMPARE(FWindow->UnitsConverterFrame->EDstValue->text(), QStringLiteral("45,4609"));
+    QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
 }
 
 void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
@@ -179,8 +184,9 @@ void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
     SetPdfFileNameProvider([&answer](const QString &) { return answer; });
 
     TypeAndEnter(QStringLiteral("10"));
-    TPrintResultsFrame *buttons = FWindow->UnitsConverterFrame->PrintResultsFrame;
-    const QList<QByteArray> report = buttons->Script;
+    TPrintResultsFrame *print = FWindow->controls()->UnitsConverterFrame->controls()->PrintResultsFrame;
+    const Ui::TPrintResultsFrame *buttons = print->controls();
+    const QList<QByteArray> report = print->Script;
     QVERIFY(!report.isEmpty());
 
     QString text;
@@ -194,8 +200,8 @@ void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
     }
     QVERIFY2(text.startsWith(QStringLiteral("Nie można zapisać pliku „/dev/full”")), qPrintable(text));
     // Nothing is lost: the result, the report and its buttons stay.
-    QCOMPARE(FWindow->UnitsConverterFrame->EDstValue->text(), QStringLiteral("45,4609"));
-    QCOMPARE(buttons->Script, report);
+    QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
+    QCOMPARE(print->Script, report);
     QVERIFY(buttons->BPrint->isEnabled() && buttons->BPreview->isEnabled());
 
     QTemporaryDir folder;
@@ -207,15 +213,15 @@ void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
 
 void TestMainWindow::escapeKeepsWindowOpenCloseButtonCloses()
 {
-    QSignalSpy finished(FWindow.get(), &QDialog::finished);
-    QTest::keyClick(FWindow->UnitsConverterFrame->ESrcValue, Qt::Key_Escape);
-    QTest::keyClick(FWindow->BClose, Qt::Key_Escape);
+    QSignalSpy finished(FWindow, &QDialog::finished);
+    QTest::keyClick(FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue, Qt::Key_Escape);
+    QTest::keyClick(FWindow->controls()->BClose, Qt::Key_Escape);
     QVERIFY(FWindow->isVisible());
     QCOMPARE(finished.count(), 0);
 
     // Enter on a focused button presses it, as Space does.
-    FWindow->BClose->setFocus();
-    QTest::keyClick(FWindow->BClose, Qt::Key_Return);
+    FWindow->controls()->BClose->setFocus();
+    QTest::keyClick(FWindow->controls()->BClose, Qt::Key_Return);
     QVERIFY(!FWindow->isVisible());
     QCOMPARE(finished.count(), 1);
 }
@@ -223,19 +229,20 @@ void TestMainWindow::escapeKeepsWindowOpenCloseButtonCloses()
 void TestMainWindow::helpButtonShowsAboutWindow()
 {
     QWidget *modal = nullptr;
-    QTimer::singleShot(50, FAbout.get(), [&] {
+    TAboutWnd *about = &FWindows->aboutWindow();
+    QTimer::singleShot(50, about, [&] {
         modal = QApplication::activeModalWidget();
-        FAbout->close();
+        about->close();
     });
-    QTest::mouseClick(FWindow->BHelp, Qt::LeftButton);
-    QCOMPARE(modal, FAbout.get());
+    QTest::mouseClick(FWindow->controls()->BHelp, Qt::LeftButton);
+    QCOMPARE(modal, about);
     QVERIFY(FWindow->isVisible());
 }
 
 void TestMainWindow::linkOpensWebVersionOfThisCalculator()
 {
     FOpened.clear();
-    QTest::mouseClick(FWindow->GoOnlineFrame->LLink, Qt::LeftButton);
+    QTest::mouseClick(FWindow->controls()->GoOnlineFrame->controls()->LLink, Qt::LeftButton);
     QCOMPARE(FOpened, QStringList{QStringLiteral("https://zelvano.pl/kalkulatory/online/runcalc.php?id=24")});
 }
 

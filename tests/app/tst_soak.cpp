@@ -6,8 +6,8 @@
 #include "currentprinter.h"
 #include "libraryloader.h"
 #include "printing.h"
-#include "printpreviewwnd.h"
-#include "ui_printpreviewwnd.h"
+#include "printpreviewform.h"
+#include "ui_printpreviewform.h"
 #include "unitsconverter.h"
 #include "volumecalculator.h"
 
@@ -74,12 +74,10 @@ void TestSoak::initTestCase()
     Printer().setPageSize(QPageSize(QPageSize::A4));
     FConverter = std::make_unique<Unitsconverter::TVolumeUnitsConverter>();
     FPreview = std::make_unique<TPrintPreviewWnd>();
-    PrintPreviewWnd = FPreview.get();
 }
 
 void TestSoak::cleanupTestCase()
 {
-    PrintPreviewWnd = nullptr;
     FPreview.reset();
     FConverter.reset();
     QLocale::setDefault(QLocale::c());
@@ -100,12 +98,12 @@ void TestSoak::Round(int round, int conversions, int percent)
     QTimer::singleShot(0, FPreview.get(), [&] {
         shown = FPreview->isVisible();
         if (percent != 100) {
-            FPreview->Controls()->CBScale->setEditText(QString::number(percent) + u'%');
+            FPreview->controls()->CBScale->setEditText(QString::number(percent) + u'%');
             FPreview->DoSelectScale();
         }
-        FPreview->Controls()->BClose->click();
+        FPreview->controls()->BClose->click();
     });
-    QCOMPARE(PreviewDocument(FScript), 2);
+    QCOMPARE(PreviewDocument(FScript, VolumeCalculator::DocTitle(), *FPreview), 2);
     QVERIFY(shown);
     QCOMPARE(FPreview->Scale(), 1.0);
 }

@@ -1,14 +1,20 @@
 #include "tclv290zelvano25_vu.h"
+#include "ui_goonlineframe.h"
+#include "ui_licencewnd.h"
+#include "ui_printresultsframe.h"
+#include "ui_tclv290zelvano25_vu.h"
+#include "ui_unitsconverterframe.h"
+#include "ui_unitsdictionaryframe.h"
 
 #include "aboutwnd.h"
-#include "application.h"
+#include "calculatorapplication.h"
 #include "currentprinter.h"
 #include "desktop.h"
 #include "fixedcolours.h"
 #include "goonlineframe.h"
 #include "libraryloader.h"
 #include "licencewnd.h"
-#include "printpreviewwnd.h"
+#include "printpreviewform.h"
 #include "unitsconverterframe.h"
 
 #include <QAbstractButton>
@@ -116,11 +122,11 @@ void TestThemes::initTestCase()
     FMain = std::make_unique<TCLV290ZELVANO25_VU>();
     FMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
-    QLineEdit *source = FMain->UnitsConverterFrame->ESrcValue;
+    QLineEdit *source = FMain->controls()->UnitsConverterFrame->controls()->ESrcValue;
     source->selectAll();
     QTest::keyClicks(source, QStringLiteral("10"));
     QTest::keyClick(source, Qt::Key_Return);
-    QCOMPARE(FMain->UnitsConverterFrame->EDstValue->text(), QStringLiteral("45,4609"));
+    QCOMPARE(FMain->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
 
     FAbout = std::make_unique<TAboutWnd>();
     FAbout->show();
@@ -213,9 +219,9 @@ void TestThemes::everyTextIsReadable()
             .arg(ContrastRatio(text, background), 0, 'f', 2);
     };
     qInfo("%d texts, lowest contrast %.2f:1 (%s); source %s, result %s, link %s, website %s", checked, lowest,
-          qPrintable(lowestAt), qPrintable(figure(FMain->UnitsConverterFrame->ESrcValue, QPalette::Text)),
-          qPrintable(figure(FMain->UnitsConverterFrame->EDstValue, QPalette::Text)),
-          qPrintable(figure(FMain->GoOnlineFrame->LLink, QPalette::WindowText)),
+          qPrintable(lowestAt), qPrintable(figure(FMain->controls()->UnitsConverterFrame->controls()->ESrcValue, QPalette::Text)),
+          qPrintable(figure(FMain->controls()->UnitsConverterFrame->controls()->EDstValue, QPalette::Text)),
+          qPrintable(figure(FMain->controls()->GoOnlineFrame->controls()->LLink, QPalette::WindowText)),
           qPrintable(figure(FAbout->findChild<QLabel *>(QStringLiteral("LWebsite")), QPalette::WindowText)));
     QVERIFY(checked > 20);
     QVERIFY2(poor.isEmpty(), qPrintable(poor.join(u'\n')));
@@ -224,12 +230,12 @@ void TestThemes::everyTextIsReadable()
 void TestThemes::designColoursAreExactOnLightPalette()
 {
     UsePalette(false);
-    const TUnitsConverterFrame *frame = FMain->UnitsConverterFrame;
+    const Ui::TUnitsConverterFrame *frame = FMain->controls()->UnitsConverterFrame->controls();
     QCOMPARE(frame->ESrcValue->palette().color(QPalette::Text), QColor(0, 0, 128));
     QCOMPARE(frame->EDstValue->palette().color(QPalette::Text), QColor(128, 0, 0));
     QCOMPARE(frame->EDstValue->palette().color(QPalette::Base), frame->EDstValue->palette().color(QPalette::Button));
-    QCOMPARE(FMain->GoOnlineFrame->LLink->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QCOMPARE(FLicence->Memo->palette().color(QPalette::Text), QColor(0, 0, 128));
+    QCOMPARE(FMain->controls()->GoOnlineFrame->controls()->LLink->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(FLicence->controls()->Memo->palette().color(QPalette::Text), QColor(0, 0, 128));
     QCOMPARE(FPreview->findChild<QComboBox *>(QStringLiteral("CBScale"))->palette().color(QPalette::Text),
              QColor(0, 0, 128));
 }
@@ -237,11 +243,11 @@ void TestThemes::designColoursAreExactOnLightPalette()
 void TestThemes::darkPaletteLightensThemKeepingTheirHue()
 {
     UsePalette(true);
-    const TUnitsConverterFrame *frame = FMain->UnitsConverterFrame;
+    const Ui::TUnitsConverterFrame *frame = FMain->controls()->UnitsConverterFrame->controls();
     const std::pair<QColor, QColor> pairs[] = {
         {frame->ESrcValue->palette().color(QPalette::Text), QColor(0, 0, 128)},
         {frame->EDstValue->palette().color(QPalette::Text), QColor(128, 0, 0)},
-        {FMain->GoOnlineFrame->LLink->palette().color(QPalette::WindowText), QColor(0, 0, 128)}};
+        {FMain->controls()->GoOnlineFrame->controls()->LLink->palette().color(QPalette::WindowText), QColor(0, 0, 128)}};
     for (const auto &[shown, design] : pairs) {
         QCOMPARE(shown.hslHue(), design.hslHue());
         QVERIFY2(shown.lightness() > design.lightness(), qPrintable(shown.name()));
@@ -252,7 +258,7 @@ void TestThemes::darkPaletteLightensThemKeepingTheirHue()
 
 void TestThemes::paletteChangeAtRunTimeIsFollowed()
 {
-    QLineEdit *source = FMain->UnitsConverterFrame->ESrcValue;
+    QLineEdit *source = FMain->controls()->UnitsConverterFrame->controls()->ESrcValue;
     UsePalette(true);
     const QColor onDark = source->palette().color(QPalette::Text);
     UsePalette(false);

@@ -2,7 +2,7 @@
 
 #include "appcommons.h"
 #include "fakeprinterdevice.h"
-#include "strconv.h"
+#include "strconvlib.h"
 #include "unitsconverter.h"
 
 #include <QCoreApplication>

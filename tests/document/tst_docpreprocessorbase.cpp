@@ -1,7 +1,7 @@
 #include "docpreprocessorbase.h"
 
 #include "fakeprinterdevice.h"
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The imagelib module as the program reaches it: loaded by its loader, called through the pointers.
-#include "imagelib.h"
+#include "imagelibrary.h"
 
 #include <QColor>
 #include <QFile>

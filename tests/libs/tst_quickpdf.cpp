@@ -1,5 +1,5 @@
 // The quickpdf module as the program reaches it: loaded by its loader, called through the pointers.
-#include "quickpdf.h"
+#include "quickpdflib.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "docrenderer.h"
 #include "familylibraries.h"
 #include "geometricslib.h"
-#include "imagelib.h"
+#include "imagelibrary.h"
 
 #include <QCoreApplication>
 #include <QFile>

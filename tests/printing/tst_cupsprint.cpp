@@ -3,9 +3,10 @@
 #include "../app/modalboxwatcher.h"
 #include "exception.h"
 #include "printing.h"
-#include "printpreviewwnd.h"
+#include "printpreviewform.h"
 #include "printresultsframe.h"
-#include "ui_printpreviewwnd.h"
+#include "ui_printpreviewform.h"
+#include "ui_printresultsframe.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -374,7 +375,10 @@ void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
     QCOMPARE(Printer().printerName(), gone);
 
     QWidget window;
+    TPrintPreviewWnd preview;
     auto *frame = new TPrintResultsFrame(&window);
+    frame->setPreviewWindow(&preview);
+    frame->setTitle(ReportTitle);
     frame->Script = FixtureScript("conversion.xml");
     frame->Script[0] = "<document><head><title>" + ReportTitle.toUtf8() + "</title>";
     frame->SetEnabled(true);
@@ -391,7 +395,7 @@ void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
             message = box->text();
             box->accept();
         });
-        PrintPreviewWnd->Controls()->BPrint->click();
+        preview.controls()->BPrint->click();
     });
     frame->BPreviewClick();
     QVERIFY(watcher && watcher->Seen());
@@ -399,12 +403,12 @@ void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
     QCOMPARE(message, QStringLiteral("Drukarka „KalkGone” już nie istnieje, wydruk nie został wysłany. "
                                      "Wybierz drukarkę przyciskiem „Drukarka...”."));
     QCOMPARE(frame->Script, report);
-    QVERIFY(frame->BPrint->isEnabled() && frame->BPreview->isEnabled());
+    QVERIFY(frame->controls()->BPrint->isEnabled() && frame->controls()->BPreview->isEnabled());
 
     // With a printer that exists the same report is previewed and printed from the preview.
     Printer().setPrinterName(QueueName);
     CheckOneCompletedJob([&] {
-        QTimer::singleShot(50, [] { PrintPreviewWnd->Controls()->BPrint->click(); });
+        QTimer::singleShot(50, [&] { preview.controls()->BPrint->click(); });
         frame->BPreviewClick();
         return true;
     }, ReportTitle);

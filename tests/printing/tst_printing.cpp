@@ -5,9 +5,9 @@
 #include "exception.h"
 #include "filereplacement.h"
 #include "printing.h"
-#include "printpreviewwnd.h"
+#include "printpreviewform.h"
 #include "screenpage.h"
-#include "ui_printpreviewwnd.h"
+#include "ui_printpreviewform.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 class TestPrinting : public QObject
 {
@@ -54,13 +56,22 @@ private:
 
     QTemporaryDir FFolder;
     QStringList FAskedTitles;
+    std::unique_ptr<TPrintPreviewWnd> FPreview;
 };
+
+namespace {
+
+const QString ConversionTitle = QStringLiteral("Konwersja jednostek objętości");
+const QString ThreePagesTitle = QStringLiteral("Tabela przeliczeń objętości");
+
+} // namespace
 
 void TestPrinting::initTestCase()
 {
     QVERIFY(FFolder.isValid());
     LoadPrintingModules();
     UsePdfPrinter();
+    FPreview = std::make_unique<TPrintPreviewWnd>();
 }
 
 void TestPrinting::init()
@@ -179,7 +190,7 @@ void TestPrinting::rejectedScriptShowsAndPrintsNothing()
         }
     });
     watcher.start(10);
-    QCOMPARE(PreviewDocument(script), 2);
+    QCOMPARE(PreviewDocument(script, ConversionTitle, *FPreview), 2);
     QVERIFY(!shown);
 
     const QString file = OutputFile(QStringLiteral("rejected.pdf"));
@@ -339,34 +350,33 @@ void TestPrinting::previewShowsScreenPageAndReturnsWindowResult()
     TSeen seen;
     const auto look = [&](QPushButton *(Ui::TPrintPreviewWnd::*button)) {
         QTimer::singleShot(0, this, [&, button] {
-            QVERIFY(PrintPreviewWnd);
-            seen.modal = QApplication::activeModalWidget() == PrintPreviewWnd;
-            seen.caption = PrintPreviewWnd->windowTitle();
-            seen.pages = PrintPreviewWnd->Controls()->LPageNumber->text();
-            seen.page = QSize(PrintPreviewWnd->PageWidth(), PrintPreviewWnd->PageHeight());
-            QTest::mouseClick(PrintPreviewWnd->Controls()->*button, Qt::LeftButton);
+            seen.modal = QApplication::activeModalWidget() == FPreview.get();
+            seen.caption = FPreview->windowTitle();
+            seen.pages = FPreview->controls()->LPageNumber->text();
+            seen.page = QSize(FPreview->PageWidth(), FPreview->PageHeight());
+            QTest::mouseClick(FPreview->controls()->*button, Qt::LeftButton);
         });
     };
 
     look(&Ui::TPrintPreviewWnd::BPrint);
-    QCOMPARE(PreviewDocument(FixtureScript("conversion.xml")), 1);
+    QCOMPARE(PreviewDocument(FixtureScript("conversion.xml"), ConversionTitle, *FPreview), 1);
     QVERIFY(seen.modal);
     QCOMPARE(seen.caption, QStringLiteral("Podgląd wydruku [Konwersja jednostek objętości]"));
     QCOMPARE(seen.pages, QStringLiteral("Strona 1 z 1"));
     QCOMPARE(seen.page, page);
-    QCOMPARE(PrintPreviewWnd->RendObj(), 0u);
+    QCOMPARE(FPreview->RendObj(), 0u);
 
     look(&Ui::TPrintPreviewWnd::BClose);
-    QCOMPARE(PreviewDocument(FixtureScript("threepages.xml")), 2);
+    QCOMPARE(PreviewDocument(FixtureScript("threepages.xml"), ThreePagesTitle, *FPreview), 2);
     QCOMPARE(seen.caption, QStringLiteral("Podgląd wydruku [Tabela przeliczeń objętości]"));
     QCOMPARE(seen.pages, QStringLiteral("Strona 1 z 3"));
 }
 
 void TestPrinting::previewThenPrintPaginatesAgain()
 {
-    QTimer::singleShot(0, this, [] { QTest::mouseClick(PrintPreviewWnd->Controls()->BPrint, Qt::LeftButton); });
+    QTimer::singleShot(0, this, [this] { QTest::mouseClick(FPreview->controls()->BPrint, Qt::LeftButton); });
     const QList<QByteArray> script = FixtureScript("threepages.xml");
-    QCOMPARE(PreviewDocument(script), 1);
+    QCOMPARE(PreviewDocument(script, ThreePagesTitle, *FPreview), 1);
     const QString file = OutputFile(QStringLiteral("after-preview.pdf"));
     AnswerFileName(file);
     QVERIFY(PrintDocument(script));

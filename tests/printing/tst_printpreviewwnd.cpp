@@ -1,10 +1,10 @@
 #include "printingfixture.h"
 
 #include "../app/modalboxwatcher.h"
-#include "imagelib.h"
+#include "imagelibrary.h"
 #include "pageimage.h"
-#include "printpreviewwnd.h"
-#include "ui_printpreviewwnd.h"
+#include "printpreviewform.h"
+#include "ui_printpreviewform.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -38,11 +38,11 @@ struct TShownPreview
     }
     ~TShownPreview() { Window.SetRendObj(0); }
 
-    Ui::TPrintPreviewWnd &Controls() { return *Window.Controls(); }
-    QString PageText() { return Controls().LPageNumber->text(); }
-    QString ScaleText() { return Controls().CBScale->currentText(); }
+    Ui::TPrintPreviewWnd &controls() { return *Window.controls(); }
+    QString PageText() { return controls().LPageNumber->text(); }
+    QString ScaleText() { return controls().CBScale->currentText(); }
     QImage Picture() { return Window.Image()->Picture(); }
-    QScrollArea *ScrollBox() { return Controls().ScrollBox; }
+    QScrollArea *ScrollBox() { return controls().ScrollBox; }
 
     TPaginatedDocument Document;
     TPrintPreviewWnd Window;
@@ -104,7 +104,7 @@ int RunUnderMemoryLimit(int argc, char **argv)
     if (::setrlimit(RLIMIT_AS, &limit) != 0)
         return 2;
     for (const char *scale : {"500%", "200%"}) {
-        preview.Controls().CBScale->setEditText(QString::fromLatin1(scale));
+        preview.controls().CBScale->setEditText(QString::fromLatin1(scale));
         preview.Window.DoSelectScale();
         std::printf("%s: %s %dx%d\n", scale, qPrintable(preview.ScaleText()), preview.Window.Image()->width(),
                     preview.Window.Image()->height());
@@ -175,7 +175,7 @@ void TestPrintPreviewWnd::onePageDocumentShowsPageOneOfOneWithNavigationDisabled
 {
     TShownPreview preview("conversion.xml");
     QCOMPARE(preview.PageText(), QStringLiteral("Strona 1 z 1"));
-    auto &c = preview.Controls();
+    auto &c = preview.controls();
     for (QWidget *button : {static_cast<QWidget *>(c.BFirst), static_cast<QWidget *>(c.BPrevious),
                             static_cast<QWidget *>(c.BNext), static_cast<QWidget *>(c.BLast),
                             static_cast<QWidget *>(c.BRange)})
@@ -193,7 +193,7 @@ void TestPrintPreviewWnd::navigationEnablesButtonsByPositionAndRendersThatPage()
 {
     TShownPreview preview("threepages.xml");
     QCOMPARE(preview.Document.PageCount(), 3);
-    auto &c = preview.Controls();
+    auto &c = preview.controls();
     struct TState { const char *text; bool back; bool forward; };
     const auto check = [&](const TState &state) {
         QCOMPARE(preview.PageText(), QString::fromLatin1(state.text));
@@ -255,7 +255,7 @@ void TestPrintPreviewWnd::pageIsDrawnWhiteWithTextAtDisplayedSize()
 void TestPrintPreviewWnd::zoomStepsByQuarterBetweenLimits()
 {
     TShownPreview preview("conversion.xml");
-    auto &c = preview.Controls();
+    auto &c = preview.controls();
     for (int percent = 125; percent <= 500; percent += 25) {
         QVERIFY(c.SBZoomIn->isEnabled());
         QTest::mouseClick(c.SBZoomIn, Qt::LeftButton);
@@ -286,7 +286,7 @@ void TestPrintPreviewWnd::fitScalesPageIntoScrollBoxAndCentresIt()
     QTRY_COMPARE(preview.Window.size(), QSize(1200, 500));
     preview.Window.SBZoomInClick(); // scroll bars shown before the fit must not shrink it
 
-    QTest::mouseClick(preview.Controls().SBFit, Qt::LeftButton);
+    QTest::mouseClick(preview.controls().SBFit, Qt::LeftButton);
     const QSize area = preview.ScrollBox()->maximumViewportSize();
     TPageImage *image = preview.Window.Image();
     // A wide, low area: the page takes its full height (the scale comes from the fitted width) and is centred across.
@@ -338,7 +338,7 @@ void TestPrintPreviewWnd::scaleBoxAppliesTypedDigitsOnEnter()
     QFETCH(QString, shown);
 
     TShownPreview preview("conversion.xml");
-    QLineEdit *edit = preview.Controls().CBScale->lineEdit();
+    QLineEdit *edit = preview.controls().CBScale->lineEdit();
     edit->setFocus();
     edit->clear();
     QTest::keyClicks(edit, typed);
@@ -355,7 +355,7 @@ void TestPrintPreviewWnd::scaleBoxAppliesTypedDigitsOnEnter()
 void TestPrintPreviewWnd::pickedScaleEntryStaysSelected()
 {
     TShownPreview preview("conversion.xml");
-    QComboBox *box = preview.Controls().CBScale;
+    QComboBox *box = preview.controls().CBScale;
     box->showPopup();
     QAbstractItemView *list = box->view();
     QTRY_VERIFY(list->isVisible());
@@ -399,9 +399,9 @@ void TestPrintPreviewWnd::buttonsAndEscapeGiveModalResults()
         QCOMPARE(modal, &window);
         acted = true;
         if (action == u"print")
-            QTest::mouseClick(window.Controls()->BPrint, Qt::LeftButton);
+            QTest::mouseClick(window.controls()->BPrint, Qt::LeftButton);
         else if (action == u"close")
-            QTest::mouseClick(window.Controls()->BClose, Qt::LeftButton);
+            QTest::mouseClick(window.controls()->BClose, Qt::LeftButton);
         else if (action == u"escape")
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key_Escape);
         else
@@ -422,13 +422,13 @@ void TestPrintPreviewWnd::everyShowStartsOnPageOneAtFullSize()
     QCOMPARE(preview.PageText(), QStringLiteral("Strona 1 z 3"));
     QCOMPARE(preview.Window.Scale(), 1.0);
     QCOMPARE(preview.ScaleText(), QStringLiteral("100%"));
-    QCOMPARE(preview.Controls().CBScale->count(), 10);
+    QCOMPARE(preview.controls().CBScale->count(), 10);
 }
 
 void TestPrintPreviewWnd::closingGivesPageMemoryBackAndNextShowStartsSmall()
 {
     TShownPreview preview("conversion.xml");
-    preview.Controls().CBScale->setEditText(QStringLiteral("500%"));
+    preview.controls().CBScale->setEditText(QStringLiteral("500%"));
     preview.Window.DoSelectScale();
     QCOMPARE(preview.Window.Image()->Canvas().size(), QSize(A4ScreenWidth * 5, A4ScreenHeight * 5)
                                                           * preview.Window.devicePixelRatio());
@@ -454,7 +454,7 @@ void TestPrintPreviewWnd::memoryRunningOutIsToldAndSmallerScaleStaysUsable()
             text = box->text();
             box->accept();
         });
-        preview.Controls().CBScale->setEditText(QStringLiteral("500%"));
+        preview.controls().CBScale->setEditText(QStringLiteral("500%"));
         preview.Window.DoSelectScale();
         QVERIFY(watcher.Seen());
     }
@@ -464,10 +464,10 @@ void TestPrintPreviewWnd::memoryRunningOutIsToldAndSmallerScaleStaysUsable()
     QCOMPARE(preview.ScaleText(), QStringLiteral("100%"));
     QCOMPARE(preview.Window.Image()->size(), QSize(A4ScreenWidth, A4ScreenHeight));
     QCOMPARE(preview.Picture(), full);
-    QVERIFY(preview.Controls().SBZoomIn->isEnabled());
+    QVERIFY(preview.controls().SBZoomIn->isEnabled());
 
     // A smaller scale that fits the memory is drawn as usual.
-    preview.Controls().CBScale->setEditText(QStringLiteral("400%"));
+    preview.controls().CBScale->setEditText(QStringLiteral("400%"));
     preview.Window.DoSelectScale();
     QCOMPARE(preview.Window.Scale(), 4.0);
     QCOMPARE(preview.Window.Image()->size(), QSize(A4ScreenWidth * 4, A4ScreenHeight * 4));
@@ -525,8 +525,8 @@ void TestPrintPreviewWnd::wheelScrollsPageVerticallyWithoutTurningIt()
     QVERIFY(bar->maximum() > 500);
 
     for (QWidget *target : {static_cast<QWidget *>(preview.Window.Image()),
-                            static_cast<QWidget *>(preview.Controls().CBScale),
-                            static_cast<QWidget *>(preview.Controls().Panel1)}) {
+                            static_cast<QWidget *>(preview.controls().CBScale),
+                            static_cast<QWidget *>(preview.controls().Panel1)}) {
         const int before = bar->value();
         const QPoint at = target->rect().center();
         QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -584,9 +584,9 @@ void TestPrintPreviewWnd::smallPageIsCentredInScrollBox()
 void TestPrintPreviewWnd::titleGoesIntoCaption()
 {
     TPrintPreviewWnd window;
-    window.SetTitle(QByteArrayLiteral("Konwersja jednostek objętości"));
+    window.SetTitle(QStringLiteral("Konwersja jednostek objętości"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Podgląd wydruku [Konwersja jednostek objętości]"));
-    QCOMPARE(window.Title(), QByteArrayLiteral("Konwersja jednostek objętości"));
+    QCOMPARE(window.Title(), QStringLiteral("Konwersja jednostek objętości"));
 }
 
 void TestPrintPreviewWnd::printerButtonOpensSetupOfCurrentPrinter()
@@ -602,7 +602,7 @@ void TestPrintPreviewWnd::printerButtonOpensSetupOfCurrentPrinter()
         dialogParent = dialog->parentWidget();
         dialog->reject();
     });
-    QTest::mouseClick(preview.Controls().BPrinter, Qt::LeftButton);
+    QTest::mouseClick(preview.controls().BPrinter, Qt::LeftButton);
     QCOMPARE(dialogPrinter, &Printer());
     QCOMPARE(dialogParent, &preview.Window);
     // The preview stays as it was.
@@ -667,12 +667,12 @@ void TestPrintPreviewWnd::keysReachEveryAction()
             window.BLastClick();
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        pageSeen = window.Controls()->LPageNumber->text();
-        scaleSeen = window.Controls()->CBScale->currentText();
+        pageSeen = window.controls()->LPageNumber->text();
+        scaleSeen = window.controls()->CBScale->currentText();
         stayedOpen = window.isVisible();
         if (stayedOpen) {
             window.SBFitClick();
-            fitScale = window.Controls()->CBScale->currentText();
+            fitScale = window.controls()->CBScale->currentText();
             window.BCloseClick();
         }
     });
@@ -691,7 +691,7 @@ void TestPrintPreviewWnd::keysReachEveryAction()
 void TestPrintPreviewWnd::controlsAreNamedForScreenReaders()
 {
     TShownPreview preview("threepages.xml");
-    auto &c = preview.Controls();
+    auto &c = preview.controls();
     const std::pair<QToolButton *, const char *> glyphs[] = {
         {c.BFirst, "Pierwsza strona"}, {c.BPrevious, "Poprzednia strona"}, {c.BNext, "Następna strona"},
         {c.BLast, "Ostatnia strona"}, {c.SBZoomIn, "Powiększ"}, {c.SBZoomOut, "Pomniejsz"}, {c.SBFit, "Dopasuj do okna"}};
@@ -716,7 +716,7 @@ void TestPrintPreviewWnd::largeSheetIsDrawnWithinThePictureBudget()
         QCOMPARE(ratio, 2.0);
     // The largest whole percent whose picture takes at most 256 MiB.
     const QString largest = ratio == 2.0 ? QStringLiteral("108%") : ratio == 1.0 ? QStringLiteral("216%") : QString();
-    auto &c = preview.Controls();
+    auto &c = preview.controls();
     const auto checkLimited = [&] {
         const QImage &picture = preview.Window.Image()->Canvas();
         QVERIFY(picture.sizeInBytes() <= PictureBudget);
@@ -759,7 +759,7 @@ void TestPrintPreviewWnd::pageTooLargeToDrawShowsAMessage()
     QVERIFY(image->isVisible());
     QTRY_COMPARE(image->size(), preview.ScrollBox()->viewport()->size());
     QVERIFY2(DarkPixels(image->grab().toImage()) > 20, "the message is not drawn");
-    QVERIFY(!preview.Controls().SBZoomIn->isEnabled());
+    QVERIFY(!preview.controls().SBZoomIn->isEnabled());
 }
 
 

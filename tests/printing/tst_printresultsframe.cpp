@@ -1,9 +1,10 @@
 #include "printingfixture.h"
 
 #include "printing.h"
-#include "printpreviewwnd.h"
+#include "printpreviewform.h"
 #include "printresultsframe.h"
-#include "ui_printpreviewwnd.h"
+#include "ui_printresultsframe.h"
+#include "ui_printpreviewform.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 class TestPrintResultsFrame : public QObject
 {
@@ -42,6 +45,8 @@ private:
     TPrintResultsFrame *ReadyFrame(QWidget &window)
     {
         auto *frame = new TPrintResultsFrame(&window);
+        frame->setPreviewWindow(FPreview.get());
+        frame->setTitle(QStringLiteral("Konwersja jednostek objętości"));
         frame->SetEnabled(false);
         frame->Script = FixtureScript("conversion.xml");
         frame->SetEnabled(true);
@@ -50,6 +55,7 @@ private:
     }
 
     QTemporaryDir FFolder;
+    std::unique_ptr<TPrintPreviewWnd> FPreview;
     QStringList FJobs;
     QWidget *FModalWhenAsked = nullptr;
 };
@@ -58,6 +64,7 @@ void TestPrintResultsFrame::initTestCase()
 {
     QVERIFY(FFolder.isValid());
     LoadPrintingModules();
+    FPreview = std::make_unique<TPrintPreviewWnd>();
     UsePdfPrinter();
 }
 
@@ -73,27 +80,29 @@ void TestPrintResultsFrame::startsEmptyWithButtonsDisabledWhereDesigned()
     TPrintResultsFrame frame;
     QVERIFY(frame.Script.isEmpty());
     QCOMPARE(frame.size(), QSize(320, 23));
+    const Ui::TPrintResultsFrame *buttons = frame.controls();
     const struct { QPushButton *button; const char *text; int left; } designed[] = {
-        {frame.BPrinter, "Drukarka...", 38}, {frame.BPreview, "Podgląd...", 134}, {frame.BPrint, "Drukuj...", 230}};
+        {buttons->BPrinter, "Drukarka...", 38}, {buttons->BPreview, "Podgląd...", 134}, {buttons->BPrint, "Drukuj...", 230}};
     for (const auto &d : designed) {
         QCOMPARE(d.button->text(), QString::fromUtf8(d.text));
         QCOMPARE(d.button->geometry(), QRect(d.left, -1, 90, 24));
         QVERIFY(!d.button->isEnabled());
     }
-    QCOMPARE(frame.BPrinter->nextInFocusChain(), frame.BPreview);
-    QCOMPARE(frame.BPreview->nextInFocusChain(), frame.BPrint);
+    QCOMPARE(buttons->BPrinter->nextInFocusChain(), buttons->BPreview);
+    QCOMPARE(buttons->BPreview->nextInFocusChain(), buttons->BPrint);
 }
 
 void TestPrintResultsFrame::setEnabledSwitchesAllThreeButtons()
 {
     TPrintResultsFrame frame;
+    const Ui::TPrintResultsFrame *buttons = frame.controls();
     frame.SetEnabled(true);
     QVERIFY(frame.isEnabled());
-    for (QPushButton *button : {frame.BPrinter, frame.BPreview, frame.BPrint})
+    for (QPushButton *button : {buttons->BPrinter, buttons->BPreview, buttons->BPrint})
         QVERIFY(button->isEnabled());
     frame.SetEnabled(false);
     QVERIFY(!frame.isEnabled());
-    for (QPushButton *button : {frame.BPrinter, frame.BPreview, frame.BPrint})
+    for (QPushButton *button : {buttons->BPrinter, buttons->BPreview, buttons->BPrint})
         QVERIFY(!button->isEnabled());
 }
 
@@ -101,10 +110,11 @@ void TestPrintResultsFrame::clearScriptEmptiesListAndDisablesButtons()
 {
     QWidget window;
     TPrintResultsFrame *frame = ReadyFrame(window);
-    QVERIFY(frame->BPreview->isEnabled());
+    QVERIFY(frame->controls()->BPreview->isEnabled());
     frame->ClearScript();
     QVERIFY(frame->Script.isEmpty());
-    for (QPushButton *button : {frame->BPrinter, frame->BPreview, frame->BPrint})
+    for (QPushButton *button : {frame->controls()->BPrinter, frame->controls()->BPreview,
+                                frame->controls()->BPrint})
         QVERIFY(!button->isEnabled());
 }
 
@@ -117,22 +127,23 @@ void TestPrintResultsFrame::buttonsFollowRightAndBottomEdges()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // The embedding frame moves the strip and its buttons, as the converter frame does.
     frame->setGeometry(-15, 208, 320, 33);
-    QCOMPARE(frame->BPrinter->geometry(), QRect(38, 9, 90, 24));
-    for (QPushButton *button : {frame->BPrinter, frame->BPreview, frame->BPrint})
+    QCOMPARE(frame->controls()->BPrinter->geometry(), QRect(38, 9, 90, 24));
+    for (QPushButton *button : {frame->controls()->BPrinter, frame->controls()->BPreview,
+                                frame->controls()->BPrint})
         button->setGeometry(button->x(), 0, 90, 26);
     frame->resize(420, 40);
-    QCOMPARE(frame->BPrinter->geometry(), QRect(138, 7, 90, 26));
-    QCOMPARE(frame->BPreview->geometry(), QRect(234, 7, 90, 26));
-    QCOMPARE(frame->BPrint->geometry(), QRect(330, 7, 90, 26));
+    QCOMPARE(frame->controls()->BPrinter->geometry(), QRect(138, 7, 90, 26));
+    QCOMPARE(frame->controls()->BPreview->geometry(), QRect(234, 7, 90, 26));
+    QCOMPARE(frame->controls()->BPrint->geometry(), QRect(330, 7, 90, 26));
 }
 
 void TestPrintResultsFrame::previewClosedWithoutPrintPrintsNothing()
 {
     QWidget window;
     TPrintResultsFrame *frame = ReadyFrame(window);
-    QTimer::singleShot(0, this, [] { QTest::mouseClick(PrintPreviewWnd->Controls()->BClose, Qt::LeftButton); });
-    QTest::mouseClick(frame->BPreview, Qt::LeftButton);
-    QVERIFY(PrintPreviewWnd && !PrintPreviewWnd->isVisible());
+    QTimer::singleShot(0, this, [this] { QTest::mouseClick(FPreview->controls()->BClose, Qt::LeftButton); });
+    QTest::mouseClick(frame->controls()->BPreview, Qt::LeftButton);
+    QVERIFY(!FPreview->isVisible());
     QVERIFY(FJobs.isEmpty());
     QCOMPARE(frame->Script, FixtureScript("conversion.xml"));
 }
@@ -141,8 +152,8 @@ void TestPrintResultsFrame::previewPrintPrintsSameDocumentOnce()
 {
     QWidget window;
     TPrintResultsFrame *frame = ReadyFrame(window);
-    QTimer::singleShot(0, this, [] { QTest::mouseClick(PrintPreviewWnd->Controls()->BPrint, Qt::LeftButton); });
-    QTest::mouseClick(frame->BPreview, Qt::LeftButton);
+    QTimer::singleShot(0, this, [this] { QTest::mouseClick(FPreview->controls()->BPrint, Qt::LeftButton); });
+    QTest::mouseClick(frame->controls()->BPreview, Qt::LeftButton);
     QCOMPARE(FJobs.size(), 1);
     QCOMPARE(PdfInfo(FJobs.constFirst(), QStringLiteral("Title")), QStringLiteral("Konwersja jednostek objętości"));
     QVERIFY(PdfText(FJobs.constFirst()).contains(QStringLiteral("4,54609 × litr (l)")));
@@ -152,7 +163,7 @@ void TestPrintResultsFrame::printButtonPrintsAtOnceWithoutDialog()
 {
     QWidget window;
     TPrintResultsFrame *frame = ReadyFrame(window);
-    QTest::mouseClick(frame->BPrint, Qt::LeftButton);
+    QTest::mouseClick(frame->controls()->BPrint, Qt::LeftButton);
     QCOMPARE(FJobs.size(), 1);
     QCOMPARE(FModalWhenAsked, nullptr);
     QCOMPARE(PdfInfo(FJobs.constFirst(), QStringLiteral("Pages")), QStringLiteral("1"));
@@ -172,7 +183,7 @@ void TestPrintResultsFrame::printerButtonRunsSetupOwnedByWindow()
         dialogParent = dialog->parentWidget();
         dialog->reject();
     });
-    QTest::mouseClick(frame->BPrinter, Qt::LeftButton);
+    QTest::mouseClick(frame->controls()->BPrinter, Qt::LeftButton);
     QCOMPARE(dialogPrinter, &Printer());
     QCOMPARE(dialogParent, &window);
     QVERIFY(FJobs.isEmpty());

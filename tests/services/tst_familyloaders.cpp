@@ -1,8 +1,8 @@
 // The loaders of geometrics.so, imagelib.so and quickpdf.so: what start-up sees when a module is
 // missing, is no module, or lacks one entry point, and the pointers once a load succeeds.
 #include "geometricslib.h"
-#include "imagelib.h"
-#include "quickpdf.h"
+#include "imagelibrary.h"
+#include "quickpdflib.h"
 
 #include "exception.h"
 

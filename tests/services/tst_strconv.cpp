@@ -1,6 +1,6 @@
 // The program's wrapper of strconv.so: loading, the call pattern, and text through the real module.
 
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include "exception.h"
 #include "familylibraries.h"

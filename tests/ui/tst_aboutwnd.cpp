@@ -44,19 +44,19 @@ void TestAboutWnd::showsIdentityAndVisibleLicenceButton()
 
     QVERIFY(!MyApp()->ProductName().isEmpty());
     QCOMPARE(window.windowTitle(), QStringLiteral("O programie..."));
-    QCOMPARE(window.Ui()->LTitle->text(), QStringLiteral("Zelvano Kalkulatory 2025"));
-    QCOMPARE(window.Ui()->LVersion->text(), MyApp()->ProductName() + u' ' + MyApp()->FileVersion());
-    QCOMPARE(window.Ui()->LCopyright->text(), MyApp()->Copyright());
-    QCOMPARE(window.Ui()->LWebsite->text(), MyApp()->PublisherWebsite());
-    QVERIFY(window.Ui()->BLicence->isVisible());
-    QCOMPARE(window.Ui()->Image1->pixmap().size(), QSize(64, 64));
+    QCOMPARE(window.controls()->LTitle->text(), QStringLiteral("Zelvano Kalkulatory 2025"));
+    QCOMPARE(window.controls()->LVersion->text(), MyApp()->ProductName() + u' ' + MyApp()->FileVersion());
+    QCOMPARE(window.controls()->LCopyright->text(), MyApp()->Copyright());
+    QCOMPARE(window.controls()->LWebsite->text(), MyApp()->PublisherWebsite());
+    QVERIFY(window.controls()->BLicence->isVisible());
+    QCOMPARE(window.controls()->Image1->pixmap().size(), QSize(64, 64));
 }
 
 void TestAboutWnd::websiteOpensAndStaysPurpleAcrossShowings()
 {
     FOpened.clear();
     TAboutWnd window;
-    QLabel *link = window.Ui()->LWebsite;
+    QLabel *link = window.controls()->LWebsite;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
@@ -87,16 +87,15 @@ void TestAboutWnd::licenceButtonOpensLicenceWindow()
 {
     TAboutWnd about;
     TLicenceWnd licence;
-    LicenceWnd = &licence;
+    about.setLicenceWindow(&licence);
     bool licenceShown = false;
-    QTimer::singleShot(0, &about, [&] { QTest::mouseClick(about.Ui()->BLicence, Qt::LeftButton); });
+    QTimer::singleShot(0, &about, [&] { QTest::mouseClick(about.controls()->BLicence, Qt::LeftButton); });
     QTimer::singleShot(50, &licence, [&] {
         licenceShown = licence.isVisible() && QApplication::activeModalWidget() == &licence;
         licence.close();
         about.close();
     });
     about.exec();
-    LicenceWnd = nullptr;
     QVERIFY(licenceShown);
 }
 

@@ -1,4 +1,5 @@
 #include "goonlineframe.h"
+#include "ui_goonlineframe.h"
 
 #include "desktop.h"
 
@@ -31,12 +32,12 @@ void TestGoOnlineFrame::clickOpensWebVersionOfCalculator()
     SetOpenUrlHook([&](const QString &url) { opened << url; });
     TGoOnlineFrame frame;
     QCOMPARE(frame.CalcType, quint8(0));
-    QCOMPARE(frame.LLink->text(), QStringLiteral("Kliknij tutaj, aby przejść do wersji on-line"));
+    QCOMPARE(frame.controls()->LLink->text(), QStringLiteral("Kliknij tutaj, aby przejść do wersji on-line"));
     frame.CalcType = static_cast<quint8>(calcType);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
 
-    QTest::mouseClick(frame.LLink, Qt::LeftButton);
+    QTest::mouseClick(frame.controls()->LLink, Qt::LeftButton);
     SetOpenUrlHook({});
     QCOMPARE(opened, QStringList{address});
 }

@@ -1,4 +1,5 @@
 #include "licencewnd.h"
+#include "ui_licencewnd.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -42,12 +43,12 @@ void TestLicenceWnd::showsPolishAgreementFromResource()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    const QString text = window.Memo->toPlainText();
+    const QString text = window.controls()->Memo->toPlainText();
     QVERIFY(text.startsWith(QStringLiteral("UMOWA LICENCYJNA UŻYTKOWNIKA KOŃCOWEGO\n")));
     QVERIFY(text.contains(QStringLiteral("Wyłączenie gwarancji")));
     QVERIFY(!text.contains(u'\r'));
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
-    QVERIFY(window.Memo->isReadOnly());
+    QVERIFY(window.controls()->Memo->isReadOnly());
     QCOMPARE(window.windowTitle(), QStringLiteral("Licencja"));
 }
 
@@ -57,9 +58,9 @@ void TestLicenceWnd::reopensAtFirstLine()
     window.resize(window.minimumSize());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QScrollBar *bar = window.Memo->verticalScrollBar();
+    QScrollBar *bar = window.controls()->Memo->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
-    window.Memo->moveCursor(QTextCursor::End);
+    window.controls()->Memo->moveCursor(QTextCursor::End);
     bar->setValue(bar->maximum());
     QCOMPARE(bar->value(), bar->maximum());
 
@@ -67,7 +68,7 @@ void TestLicenceWnd::reopensAtFirstLine()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(bar->value(), 0);
-    QCOMPARE(window.Memo->textCursor().position(), 0);
+    QCOMPARE(window.controls()->Memo->textCursor().position(), 0);
 }
 
 void TestLicenceWnd::escapeCloses()

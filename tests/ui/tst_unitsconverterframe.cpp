@@ -1,11 +1,14 @@
 #include "unitsconverterframe.h"
+#include "ui_printresultsframe.h"
+#include "ui_unitsconverterframe.h"
+#include "ui_unitsdictionaryframe.h"
 
 #include "calcdocpreprocessor.h"
 #include "currentprinter.h"
 #include "exception.h"
 #include "modalboxwatcher.h"
 #include "printresultsframe.h"
-#include "strconv.h"
+#include "strconvlib.h"
 #include "unitsdictionaryframe.h"
 
 #include <QComboBox>
@@ -51,7 +54,7 @@ private:
     void ExpectNoResult();
     bool ButtonsEnabled() const
     {
-        const TPrintResultsFrame *print = FFrame->PrintResultsFrame;
+        const Ui::TPrintResultsFrame *print = FFrame->controls()->PrintResultsFrame->controls();
         return print->BPrinter->isEnabled() && print->BPreview->isEnabled() && print->BPrint->isEnabled();
     }
     TUnit *Unit(const char *sysId) const { return FConverter->Units->FindBySysId(QString::fromLatin1(sysId)); }
@@ -72,15 +75,12 @@ void TestUnitsConverterFrame::init()
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     FFrame = std::make_unique<TUnitsConverterFrame>();
-    FFrame->Converter = FConverter.get();
-    FFrame->DefaultSrcSysId = QStringLiteral("imp_gal");
-    FFrame->DefaultDstSysId = QStringLiteral("l");
-    FFrame->DocTitle = QStringLiteral("Konwersja jednostek objętości");
     FFrame->show();
     QApplication::setActiveWindow(FFrame.get());
     QVERIFY(QTest::qWaitForWindowActive(FFrame.get()));
-    FFrame->InitConverter();
-    FFrame->ESrcValue->setFocus();
+    FFrame->setup(FConverter.get(), QStringLiteral("imp_gal"), QStringLiteral("l"),
+                  QStringLiteral("Konwersja jednostek objętości"));
+    FFrame->controls()->ESrcValue->setFocus();
 }
 
 void TestUnitsConverterFrame::cleanup()
@@ -96,25 +96,26 @@ void TestUnitsConverterFrame::cleanupTestCase()
 
 void TestUnitsConverterFrame::ConvertTenGallons()
 {
-    FFrame->ESrcValue->setText(QStringLiteral("10"));
-    QTest::mouseClick(FFrame->BCalculate, Qt::LeftButton);
-    QCOMPARE(FFrame->EDstValue->text(), QStringLiteral("45,4609"));
+    FFrame->controls()->ESrcValue->setText(QStringLiteral("10"));
+    QTest::mouseClick(FFrame->controls()->BCalculate, Qt::LeftButton);
+    QCOMPARE(FFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
 }
 
 void TestUnitsConverterFrame::ExpectNoResult()
 {
-    QCOMPARE(FFrame->EDstValue->text(), QStringLiteral("0"));
-    QVERIFY(FFrame->PrintResultsFrame->Script.isEmpty());
+    QCOMPARE(FFrame->controls()->EDstValue->text(), QStringLiteral("0"));
+    QVERIFY(FFrame->controls()->PrintResultsFrame->Script.isEmpty());
     QVERIFY(!ButtonsEnabled());
 }
 
 void TestUnitsConverterFrame::startsWithDefaultUnitsZerosAndNoDocument()
 {
-    QCOMPARE(FFrame->SrcUnitFrame->CBUnits->currentText(), QStringLiteral("galon angielski (imp. gal)"));
-    QCOMPARE(FFrame->DstUnitFrame->CBUnits->currentText(), QStringLiteral("litr (l)"));
-    QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("0"));
+    QCOMPARE(FFrame->controls()->SrcUnitFrame->controls()->CBUnits->currentText(),
+             QStringLiteral("galon angielski (imp. gal)"));
+    QCOMPARE(FFrame->controls()->DstUnitFrame->controls()->CBUnits->currentText(), QStringLiteral("litr (l)"));
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("0"));
     ExpectNoResult();
-    QCOMPARE(FFrame->LUnitsRelation->text(), QStringLiteral("1 imp. gal = 4,54609 l"));
+    QCOMPARE(FFrame->controls()->LUnitsRelation->text(), QStringLiteral("1 imp. gal = 4,54609 l"));
 }
 
 void TestUnitsConverterFrame::enterConvertsWithAnyModifiers_data()
@@ -132,15 +133,15 @@ void TestUnitsConverterFrame::enterConvertsWithAnyModifiers()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    FFrame->ESrcValue->clear();
-    QTest::keyClicks(FFrame->ESrcValue, QStringLiteral("10"));
-    QTest::keyClick(FFrame->ESrcValue, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    FFrame->controls()->ESrcValue->clear();
+    QTest::keyClicks(FFrame->controls()->ESrcValue, QStringLiteral("10"));
+    QTest::keyClick(FFrame->controls()->ESrcValue, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("10"));
-    QCOMPARE(FFrame->EDstValue->text(), QStringLiteral("45,4609"));
-    QVERIFY(!FFrame->PrintResultsFrame->Script.isEmpty());
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("10"));
+    QCOMPARE(FFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
+    QVERIFY(!FFrame->controls()->PrintResultsFrame->Script.isEmpty());
     QVERIFY(ButtonsEnabled());
-    QCOMPARE(FFrame->LUnitsRelation->text(), QStringLiteral("1 imp. gal = 4,54609 l"));
+    QCOMPARE(FFrame->controls()->LUnitsRelation->text(), QStringLiteral("1 imp. gal = 4,54609 l"));
 }
 
 void TestUnitsConverterFrame::rewritesSourceAsRead_data()
@@ -159,11 +160,11 @@ void TestUnitsConverterFrame::rewritesSourceAsRead()
     QFETCH(QString, typed);
     QFETCH(QString, source);
     QFETCH(QString, destination);
-    FFrame->ESrcValue->setText(typed);
-    QTest::keyClick(FFrame->ESrcValue, Qt::Key_Return);
+    FFrame->controls()->ESrcValue->setText(typed);
+    QTest::keyClick(FFrame->controls()->ESrcValue, Qt::Key_Return);
 
-    QCOMPARE(FFrame->ESrcValue->text(), source);
-    QCOMPARE(FFrame->EDstValue->text(), destination);
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), source);
+    QCOMPARE(FFrame->controls()->EDstValue->text(), destination);
     QVERIFY(ButtonsEnabled());
 }
 
@@ -182,28 +183,28 @@ void TestUnitsConverterFrame::refusesNonPositiveValue()
     QFETCH(QString, typed);
     QFETCH(QString, source);
     ConvertTenGallons();
-    FFrame->ESrcValue->setText(typed);
+    FFrame->controls()->ESrcValue->setText(typed);
     // Pressed with the mouse, so that the focus has to come back to the field.
-    FFrame->BCalculate->setFocus();
+    FFrame->controls()->BCalculate->setFocus();
 
     QString message;
     TModalBoxWatcher watcher([&](QMessageBox *box) {
         message = box->text();
         box->accept();
     });
-    QTest::mouseClick(FFrame->BCalculate, Qt::LeftButton);
+    QTest::mouseClick(FFrame->controls()->BCalculate, Qt::LeftButton);
 
     QVERIFY(watcher.Seen());
     QCOMPARE(message, QStringLiteral("Należy podać prawidłową dodatnią wartość źródłową."));
-    QCOMPARE(FFrame->ESrcValue->text(), source);
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), source);
     ExpectNoResult();
-    QCOMPARE(FFrame->focusWidget(), FFrame->ESrcValue);
+    QCOMPARE(FFrame->focusWidget(), FFrame->controls()->ESrcValue);
 }
 
 void TestUnitsConverterFrame::letsBadDigitGroupEscapeUnchanged()
 {
     ConvertTenGallons();
-    FFrame->ESrcValue->setText(QStringLiteral("--"));
+    FFrame->controls()->ESrcValue->setText(QStringLiteral("--"));
 
     try {
         FFrame->Calculate();
@@ -211,107 +212,107 @@ void TestUnitsConverterFrame::letsBadDigitGroupEscapeUnchanged()
     } catch (const EConvertError &error) {
         QCOMPARE(error.Message(), QStringLiteral("'-' is not a valid integer value"));
     }
-    QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("--"));
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("--"));
     ExpectNoResult();
 }
 
 void TestUnitsConverterFrame::otherKeysOnlyEdit()
 {
-    FFrame->ESrcValue->clear();
-    QTest::keyClicks(FFrame->ESrcValue, QStringLiteral("12"));
-    QTest::keyClick(FFrame->ESrcValue, Qt::Key_Tab);
-    QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("12"));
+    FFrame->controls()->ESrcValue->clear();
+    QTest::keyClicks(FFrame->controls()->ESrcValue, QStringLiteral("12"));
+    QTest::keyClick(FFrame->controls()->ESrcValue, Qt::Key_Tab);
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("12"));
     ExpectNoResult();
 }
 
 void TestUnitsConverterFrame::revertSwapsTextsAndUnits()
 {
     ConvertTenGallons();
-    QTest::mouseClick(FFrame->BRevert, Qt::LeftButton);
+    QTest::mouseClick(FFrame->controls()->BRevert, Qt::LeftButton);
 
-    QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("45,4609"));
-    QCOMPARE(FFrame->EDstValue->text(), QStringLiteral("10"));
-    QCOMPARE(FFrame->SrcUnitFrame->GetSelectedUnit(), Unit("l"));
-    QCOMPARE(FFrame->DstUnitFrame->GetSelectedUnit(), Unit("imp_gal"));
-    QCOMPARE(FFrame->LUnitsRelation->text(), QStringLiteral("1 l = 0,219969248299088 imp. gal"));
-    QVERIFY(FFrame->PrintResultsFrame->Script.isEmpty());
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("45,4609"));
+    QCOMPARE(FFrame->controls()->EDstValue->text(), QStringLiteral("10"));
+    QCOMPARE(FFrame->controls()->SrcUnitFrame->GetSelectedUnit(), Unit("l"));
+    QCOMPARE(FFrame->controls()->DstUnitFrame->GetSelectedUnit(), Unit("imp_gal"));
+    QCOMPARE(FFrame->controls()->LUnitsRelation->text(), QStringLiteral("1 l = 0,219969248299088 imp. gal"));
+    QVERIFY(FFrame->controls()->PrintResultsFrame->Script.isEmpty());
     QVERIFY(!ButtonsEnabled());
 }
 
 void TestUnitsConverterFrame::revertWithZeroDestinationResetsBoth()
 {
-    FFrame->ESrcValue->setText(QStringLiteral("7"));
-    QTest::mouseClick(FFrame->BRevert, Qt::LeftButton);
+    FFrame->controls()->ESrcValue->setText(QStringLiteral("7"));
+    QTest::mouseClick(FFrame->controls()->BRevert, Qt::LeftButton);
 
-    QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("0"));
-    QCOMPARE(FFrame->EDstValue->text(), QStringLiteral("0"));
-    QCOMPARE(FFrame->SrcUnitFrame->GetSelectedUnit(), Unit("l"));
-    QCOMPARE(FFrame->DstUnitFrame->GetSelectedUnit(), Unit("imp_gal"));
-    QCOMPARE(FFrame->LUnitsRelation->text(), QStringLiteral("1 l = 0,219969248299088 imp. gal"));
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("0"));
+    QCOMPARE(FFrame->controls()->EDstValue->text(), QStringLiteral("0"));
+    QCOMPARE(FFrame->controls()->SrcUnitFrame->GetSelectedUnit(), Unit("l"));
+    QCOMPARE(FFrame->controls()->DstUnitFrame->GetSelectedUnit(), Unit("imp_gal"));
+    QCOMPARE(FFrame->controls()->LUnitsRelation->text(), QStringLiteral("1 l = 0,219969248299088 imp. gal"));
 }
 
 void TestUnitsConverterFrame::usersUnitChoiceDropsResult()
 {
-    for (TUnitsDictionaryFrame *list : {FFrame->SrcUnitFrame, FFrame->DstUnitFrame}) {
+    for (TUnitsDictionaryFrame *list : {FFrame->controls()->SrcUnitFrame, FFrame->controls()->DstUnitFrame}) {
         ConvertTenGallons();
-        QTest::keyClick(list->CBUnits, Qt::Key_Down);
-        QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("10"));
+        QTest::keyClick(list->controls()->CBUnits, Qt::Key_Down);
+        QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("10"));
         ExpectNoResult();
-        FFrame->SrcUnitFrame->SelectUnit(Unit("imp_gal"));
-        FFrame->DstUnitFrame->SelectUnit(Unit("l"));
+        FFrame->controls()->SrcUnitFrame->SelectUnit(Unit("imp_gal"));
+        FFrame->controls()->DstUnitFrame->SelectUnit(Unit("l"));
     }
     // A choice also brings the relation up to date.
-    QTest::keyClick(FFrame->DstUnitFrame->CBUnits, Qt::Key_Down);
-    QCOMPARE(FFrame->LUnitsRelation->text(), QStringLiteral("1 imp. gal = 0,454609 dal"));
+    QTest::keyClick(FFrame->controls()->DstUnitFrame->controls()->CBUnits, Qt::Key_Down);
+    QCOMPARE(FFrame->controls()->LUnitsRelation->text(), QStringLiteral("1 imp. gal = 0,454609 dal"));
 }
 
 void TestUnitsConverterFrame::editingSourceDropsResult()
 {
     ConvertTenGallons();
-    FFrame->ESrcValue->setFocus();
-    QTest::keyClick(FFrame->ESrcValue, Qt::Key_Backspace);
-    QCOMPARE(FFrame->ESrcValue->text(), QStringLiteral("1"));
+    FFrame->controls()->ESrcValue->setFocus();
+    QTest::keyClick(FFrame->controls()->ESrcValue, Qt::Key_Backspace);
+    QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("1"));
     ExpectNoResult();
 }
 
 void TestUnitsConverterFrame::calculatingTwiceGivesSameDocument()
 {
     ConvertTenGallons();
-    const QList<QByteArray> first = FFrame->PrintResultsFrame->Script;
+    const QList<QByteArray> first = FFrame->controls()->PrintResultsFrame->Script;
     QVERIFY(first.join().contains("45,4609"));
 
-    QTest::mouseClick(FFrame->BCalculate, Qt::LeftButton);
-    QCOMPARE(FFrame->PrintResultsFrame->Script, first);
+    QTest::mouseClick(FFrame->controls()->BCalculate, Qt::LeftButton);
+    QCOMPARE(FFrame->controls()->PrintResultsFrame->Script, first);
     QVERIFY(ButtonsEnabled());
 }
 
 void TestUnitsConverterFrame::missingDefaultUnitLeavesListEmptyAndAsksForUnit()
 {
-    FFrame->DefaultSrcSysId = QStringLiteral("barrel");
-    FFrame->InitConverter();
-    QCOMPARE(FFrame->SrcUnitFrame->GetSelectedUnit(), nullptr);
-    QCOMPARE(FFrame->DstUnitFrame->GetSelectedUnit(), Unit("l"));
-    QCOMPARE(FFrame->LUnitsRelation->text(), QString());
+    FFrame->setup(FConverter.get(), QStringLiteral("barrel"), QStringLiteral("l"),
+                  QStringLiteral("Konwersja jednostek objętości"));
+    QCOMPARE(FFrame->controls()->SrcUnitFrame->GetSelectedUnit(), nullptr);
+    QCOMPARE(FFrame->controls()->DstUnitFrame->GetSelectedUnit(), Unit("l"));
+    QCOMPARE(FFrame->controls()->LUnitsRelation->text(), QString());
 
     QString message;
     TModalBoxWatcher watcher([&](QMessageBox *box) {
         message = box->text();
         box->accept();
     });
-    FFrame->ESrcValue->setText(QStringLiteral("10"));
-    QTest::mouseClick(FFrame->BCalculate, Qt::LeftButton);
+    FFrame->controls()->ESrcValue->setText(QStringLiteral("10"));
+    QTest::mouseClick(FFrame->controls()->BCalculate, Qt::LeftButton);
     QVERIFY(watcher.Seen());
     QCOMPARE(message, QStringLiteral("Należy wybrać jednostkę źródłową i docelową."));
     ExpectNoResult();
-    QCOMPARE(FFrame->focusWidget(), FFrame->SrcUnitFrame->CBUnits);
+    QCOMPARE(FFrame->focusWidget(), FFrame->controls()->SrcUnitFrame->controls()->CBUnits);
 
     // The swap keeps the empty list empty; picking a unit brings the relation back.
-    QTest::mouseClick(FFrame->BRevert, Qt::LeftButton);
-    QCOMPARE(FFrame->SrcUnitFrame->GetSelectedUnit(), Unit("l"));
-    QCOMPARE(FFrame->DstUnitFrame->GetSelectedUnit(), nullptr);
-    QTest::keyClick(FFrame->DstUnitFrame->CBUnits, Qt::Key_Down);
-    QVERIFY(FFrame->DstUnitFrame->GetSelectedUnit() != nullptr);
-    QVERIFY(FFrame->LUnitsRelation->text().startsWith(QStringLiteral("1 l = ")));
+    QTest::mouseClick(FFrame->controls()->BRevert, Qt::LeftButton);
+    QCOMPARE(FFrame->controls()->SrcUnitFrame->GetSelectedUnit(), Unit("l"));
+    QCOMPARE(FFrame->controls()->DstUnitFrame->GetSelectedUnit(), nullptr);
+    QTest::keyClick(FFrame->controls()->DstUnitFrame->controls()->CBUnits, Qt::Key_Down);
+    QVERIFY(FFrame->controls()->DstUnitFrame->GetSelectedUnit() != nullptr);
+    QVERIFY(FFrame->controls()->LUnitsRelation->text().startsWith(QStringLiteral("1 l = ")));
 }
 
 QTEST_MAIN(TestUnitsConverterFrame)

@@ -1,9 +1,11 @@
 #include "unitsdictionaryframe.h"
+#include "ui_unitsdictionaryframe.h"
 
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -99,26 +101,26 @@ void TestUnitsDictionaryFrame::listsVolumeUnitsInTableOrderWithNothingSelected()
         QStringLiteral("uncja objętości amerykańska etykiety (US fl oz labels)"),
     };
     QStringList listed;
-    for (int i = 0; i < FFrame->CBUnits->count(); ++i)
-        listed << FFrame->CBUnits->itemText(i);
+    for (int i = 0; i < FFrame->controls()->CBUnits->count(); ++i)
+        listed << FFrame->controls()->CBUnits->itemText(i);
     QCOMPARE(listed, expected);
-    QCOMPARE(FFrame->CBUnits->currentIndex(), -1);
+    QCOMPARE(FFrame->controls()->CBUnits->currentIndex(), -1);
     QCOMPARE(FFrame->GetSelectedUnit(), nullptr);
 
     TUnit *gallon = FVolume->Units->FindBySysId(QStringLiteral("imp_gal"));
     FFrame->SelectUnit(gallon);
     QCOMPARE(FFrame->GetSelectedUnit(), gallon);
-    QCOMPARE(FFrame->CBUnits->currentText(), QStringLiteral("galon angielski (imp. gal)"));
+    QCOMPARE(FFrame->controls()->CBUnits->currentText(), QStringLiteral("galon angielski (imp. gal)"));
 }
 
 void TestUnitsDictionaryFrame::selectsByUnitNotByText()
 {
     FFrame->Units = &FTwins;
     FFrame->FillUnits();
-    QCOMPARE(FFrame->CBUnits->itemText(0), FFrame->CBUnits->itemText(1));
+    QCOMPARE(FFrame->controls()->CBUnits->itemText(0), FFrame->controls()->CBUnits->itemText(1));
 
     FFrame->SelectUnit(FTwins.Items(1));
-    QCOMPARE(FFrame->CBUnits->currentIndex(), 1);
+    QCOMPARE(FFrame->controls()->CBUnits->currentIndex(), 1);
     QCOMPARE(FFrame->GetSelectedUnit(), FTwins.Items(1));
     FFrame->SelectUnit(FTwins.Items(0));
     QCOMPARE(FFrame->GetSelectedUnit(), FTwins.Items(0));
@@ -145,29 +147,29 @@ void TestUnitsDictionaryFrame::refillingClearsSelection()
 {
     FFrame->SelectUnit(FVolume->Units->FindBySysId(QStringLiteral("ml")));
     FFrame->FillUnits();
-    QCOMPARE(FFrame->CBUnits->count(), FVolume->Units->Count());
+    QCOMPARE(FFrame->controls()->CBUnits->count(), FVolume->Units->Count());
     QCOMPARE(FFrame->GetSelectedUnit(), nullptr);
 
     FFrame->Units = nullptr;
     FFrame->FillUnits();
-    QCOMPARE(FFrame->CBUnits->count(), 0);
+    QCOMPARE(FFrame->controls()->CBUnits->count(), 0);
     QCOMPARE(FFrame->GetSelectedUnit(), nullptr);
 }
 
 void TestUnitsDictionaryFrame::notifiesOnlyUsersChoice()
 {
-    QList<TUnitsDictionaryFrame *> senders;
-    FFrame->OnUnitSelect = [&](TUnitsDictionaryFrame *sender) { senders << sender; };
+    QSignalSpy selected(FFrame.get(), &TUnitsDictionaryFrame::unitSelected);
     FFrame->show();
     QVERIFY(QTest::qWaitForWindowExposed(FFrame.get()));
 
     FFrame->SelectUnit(FVolume->Units->FindBySysId(QStringLiteral("l")));
     FFrame->FillUnits();
     FFrame->SelectUnit(FVolume->Units->FindBySysId(QStringLiteral("l")));
-    QVERIFY(senders.isEmpty());
+    QVERIFY(selected.isEmpty());
 
-    QTest::keyClick(FFrame->CBUnits, Qt::Key_Down);
-    QCOMPARE(senders, QList<TUnitsDictionaryFrame *>{FFrame.get()});
+    QTest::keyClick(FFrame->controls()->CBUnits, Qt::Key_Down);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0).at(0).value<TUnit *>(), FVolume->Units->FindBySysId(QStringLiteral("dal")));
     QCOMPARE(FFrame->GetSelectedUnit(), FVolume->Units->FindBySysId(QStringLiteral("dal")));
 }
 
@@ -177,7 +179,7 @@ void TestUnitsDictionaryFrame::usersChoiceWithoutHandlerOnlySelects()
     QVERIFY(QTest::qWaitForWindowExposed(FFrame.get()));
     FFrame->SelectUnit(FVolume->Units->FindBySysId(QStringLiteral("l")));
 
-    QTest::keyClick(FFrame->CBUnits, Qt::Key_Up);
+    QTest::keyClick(FFrame->controls()->CBUnits, Qt::Key_Up);
     QCOMPARE(FFrame->GetSelectedUnit(), FVolume->Units->FindBySysId(QStringLiteral("dl")));
 }
 
@@ -186,7 +188,7 @@ void TestUnitsDictionaryFrame::listFollowsFrameWidth()
     FFrame->setGeometry(0, 0, 186, 28);
     FFrame->show();
     QVERIFY(QTest::qWaitForWindowExposed(FFrame.get()));
-    QCOMPARE(FFrame->CBUnits->geometry(), QRect(0, 0, 186, 22));
+    QCOMPARE(FFrame->controls()->CBUnits->geometry(), QRect(0, 0, 186, 22));
 }
 
 QTEST_MAIN(TestUnitsDictionaryFrame)

@@ -1,7 +1,7 @@
 #include "conversioncalculation.h"
 
 #include "numbertext.h"
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -93,8 +93,8 @@ void TestConversionCalculation::convertsTypedValue()
     QCOMPARE(result.DstText, dstText);
     QCOMPARE(result.Conversion.SrcUnit, Volume(src));
     QCOMPARE(result.Conversion.DstUnit, Volume(dst));
-    QCOMPARE(static_cast<double>(result.Conversion.SrcValue), result.SrcValue);
-    QCOMPARE(FormatNumber(static_cast<double>(result.Conversion.DstValue), -1), dstText);
+    QVERIFY(result.Conversion.SrcValue == result.SrcValue);
+    QCOMPARE(FormatNumber(result.Conversion.DstValue, -1), dstText);
 }
 
 void TestConversionCalculation::refusesZeroOrNegativeValue_data()

@@ -1,7 +1,7 @@
 #include "unitsconverter.h"
 
 #include "numbertext.h"
-#include "strconv.h"
+#include "strconvlib.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,10 @@
-#include "application.h"
+#include "calculatorapplication.h"
 
-#include "aboutwnd.h"
 #include "appcommons.h"
+#include "calculatorwindows.h"
 #include "currentprinter.h"
 #include "exceptiondisplay.h"
 #include "libraryloader.h"
-#include "licencewnd.h"
-#include "printpreviewwnd.h"
 #include "tclv290zelvano25_vu.h"
 #include "windowlibrary.h"
 #include "windowsystem.h"
@@ -16,22 +14,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <memory>
-
-namespace {
-
-// The shared windows exist only while the program runs them.
-struct TSharedWindows
-{
-    ~TSharedWindows()
-    {
-        AboutWnd = nullptr;
-        LicenceWnd = nullptr;
-        PrintPreviewWnd = nullptr;
-    }
-};
-
-} // namespace
 
 bool TCalculatorApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -71,18 +53,10 @@ int RunApplication(int argc, char **argv)
             return 0;
         InstallCurrentPrinter();
 
-        TSharedWindows shared;
-        // The main window first: its converter loads the unit table and raises on a bad one.
-        auto mainWnd = std::make_unique<TCLV290ZELVANO25_VU>();
-        auto aboutWnd = std::make_unique<TAboutWnd>();
-        AboutWnd = aboutWnd.get();
-        auto licenceWnd = std::make_unique<TLicenceWnd>();
-        LicenceWnd = licenceWnd.get();
-        auto previewWnd = std::make_unique<TPrintPreviewWnd>();
-        PrintPreviewWnd = previewWnd.get();
-
-        QObject::connect(mainWnd.get(), &QDialog::finished, &application, &QCoreApplication::quit);
-        mainWnd->show();
+        TCalculatorWindows windows;
+        TCLV290ZELVANO25_VU &mainWnd = windows.mainWindow();
+        QObject::connect(&mainWnd, &QDialog::finished, &application, &QCoreApplication::quit);
+        mainWnd.show();
         application.exec();
     } catch (const std::exception &error) {
         ShowException(error);

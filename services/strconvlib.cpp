@@ -1,7 +1,6 @@
-#include "strconv.h"
+#include "strconvlib.h"
 
-// Both headers are called strconv.h, so the module's one is named by its folder.
-#include "../libs/strconv/strconv.h"
+#include "strconv.h"
 
 #include "exception.h"
 #include "familylibraries.h"
@@ -14,20 +13,29 @@
 
 namespace {
 
-// The library's entry points, named as it exports them; null until InitStrConv succeeds.
-StrConv_UTF8ToUnicode_t StrConv_UTF8ToUnicode = nullptr;
-StrConv_UnicodeToUTF8_t StrConv_UnicodeToUTF8 = nullptr;
-StrConv_FilterEntitiesIn_t StrConv_FilterEntitiesIn = nullptr;
-
 // Every name the library must export, the unused ones included.
-constexpr const char *EntryPointNames[] = {
-    "StrConv_UTF8ToUnicode",      "StrConv_UnicodeToUTF8",     "StrConv_FilterEntitiesIn",
-    "StrConv_CharsetToCode",      "StrConv_CodeToCharset",     "StrConv_FindCharset",
-    "StrConv_AsciiToUnicode",     "StrConv_UnicodeToAscii",    "StrConv_ConvertToUnicode",
-    "StrConv_ConvertFromUnicode", "StrConv_CSVEncodeValues",   "StrConv_CSVDecodeValues",
-    "StrConv_FilterEntitiesOut",  "StrConv_EncodeHttpPost",    "StrConv_Base64Encode",
-    "StrConv_Base64Decode",       "StrConv_GetBase64EncodeOutputSize", "StrConv_FreeMemory",
-};
+#define KALK_STRCONV_ENTRY_POINTS(X) \
+    X(StrConv_UTF8ToUnicode) \
+    X(StrConv_UnicodeToUTF8) \
+    X(StrConv_FilterEntitiesIn) \
+    X(StrConv_CharsetToCode) \
+    X(StrConv_CodeToCharset) \
+    X(StrConv_FindCharset) \
+    X(StrConv_AsciiToUnicode) \
+    X(StrConv_UnicodeToAscii) \
+    X(StrConv_ConvertToUnicode) \
+    X(StrConv_ConvertFromUnicode) \
+    X(StrConv_CSVEncodeValues) \
+    X(StrConv_CSVDecodeValues) \
+    X(StrConv_FilterEntitiesOut) \
+    X(StrConv_EncodeHttpPost) \
+    X(StrConv_Base64Encode) \
+    X(StrConv_Base64Decode) \
+    X(StrConv_GetBase64EncodeOutputSize) \
+    X(StrConv_FreeMemory)
+
+// The library's entry points, named as it exports them; null until InitStrConv succeeds.
+KALK_STRCONV_ENTRY_POINTS(KALK_DEFINE_ENTRY_POINT)
 
 void RequireLoaded()
 {
@@ -63,11 +71,9 @@ void CutAtNul(QByteArray &Result)
 
 void InitStrConv(const QByteArray &Path)
 {
-    const std::vector<void *> pointers =
-        LoadFamilyLibrary(TFamilyLibrary::StrConv, Path, EntryPointNames, QString());
-    StrConv_UTF8ToUnicode = reinterpret_cast<StrConv_UTF8ToUnicode_t>(pointers[0]);
-    StrConv_UnicodeToUTF8 = reinterpret_cast<StrConv_UnicodeToUTF8_t>(pointers[1]);
-    StrConv_FilterEntitiesIn = reinterpret_cast<StrConv_FilterEntitiesIn_t>(pointers[2]);
+    static constexpr TEntryPoint EntryPoints[] = {KALK_STRCONV_ENTRY_POINTS(KALK_ENTRY_POINT)};
+    // A missing name gives the same message as a missing module.
+    LoadFamilyLibrary(TFamilyLibrary::StrConv, Path, EntryPoints, QString());
 }
 
 bool StrConvLoaded()

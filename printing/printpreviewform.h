@@ -3,7 +3,7 @@
 #include "baseform.h"
 #include "canvashandle.h"
 
-#include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -38,14 +38,14 @@ public:
     virtual double GetMinScale() const { return 0.25; }
     virtual void DoSelectScale();
     virtual bool CanScale() const { return true; }
-    virtual void SetTitle(const QByteArray &Title);
+    virtual void SetTitle(const QString &Title);
     virtual void SetPage(int Width, int Height);
 
     HCANVAS PageCanvas() { return GetPageCanvas(); }
     // Renderer object of the document; meaningful only while the window is shown.
     std::uint32_t RendObj() const { return FRendObj; }
     void SetRendObj(std::uint32_t Value) { FRendObj = Value; }
-    QByteArray Title() const { return FTitle; }
+    QString Title() const { return FTitle; }
     int PageWidth() const { return FPageWidth; }
     int PageHeight() const { return FPageHeight; }
     int CurrentPage() const { return FCurrentPage; }
@@ -58,7 +58,7 @@ public:
     void UpdateInterface();
 
     // The window's controls, for the service and for tests.
-    Ui::TPrintPreviewWnd *Controls() const { return ui; }
+    Ui::TPrintPreviewWnd *controls() const { return ui; }
     // The page picture in the scroll box.
     TPageImage *Image() const { return FImage; }
 
@@ -114,7 +114,7 @@ private:
     int FMinHeight = 0;
     bool FFirstActivate = true;
     int FCurrentPage = 0;
-    QByteArray FTitle;
+    QString FTitle;
     std::uint32_t FRendObj = 0;
     int FPageWidth = 0;
     int FPageHeight = 0;
@@ -125,7 +125,3 @@ private:
     int FBitmapWidth = 0;
     int FBitmapHeight = 0;
 };
-
-// The single preview window of the run, created hidden at start-up; the printing service
-// creates it on first use when start-up has not.
-extern TPrintPreviewWnd *PrintPreviewWnd;

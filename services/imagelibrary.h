@@ -1,7 +1,7 @@
 #pragma once
 
-// Relative path: this header shares its file name with the library's own header.
-#include "../libs/imagelib/imagelib.h"
+#include "familylibraries.h"
+#include "imagelib.h"
 
 #include <QByteArray>
 
@@ -53,9 +53,7 @@
     X(ImageLib_FreeMemory)
 
 // One pointer per entry point, named like it; null until InitImageLib succeeds, then valid for the run.
-#define KALK_IMAGELIB_DECLARE_POINTER(name) extern name##_t name;
-KALK_IMAGELIB_ENTRY_POINTS(KALK_IMAGELIB_DECLARE_POINTER)
-#undef KALK_IMAGELIB_DECLARE_POINTER
+KALK_IMAGELIB_ENTRY_POINTS(KALK_DECLARE_ENTRY_POINT)
 
 // Loads the library from Path and resolves all its entry points; raises Exception
 // "Cannot initialize imagelib.so" when it cannot be loaded and "Cannot initialize imagelib.so."

@@ -1,11 +1,11 @@
-#include "printpreviewwnd.h"
-#include "ui_printpreviewwnd.h"
+#include "printpreviewform.h"
+#include "ui_printpreviewform.h"
 
 #include "currentprinter.h"
 #include "docrenderer.h"
 #include "fixedcolours.h"
 #include "geometricslib.h"
-#include "imagelib.h"
+#include "imagelibrary.h"
 #include "messageboxes.h"
 #include "pageimage.h"
 #include "previewglyphs.h"
@@ -26,8 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-TPrintPreviewWnd *PrintPreviewWnd = nullptr;
 
 namespace {
 
@@ -209,10 +207,10 @@ int TPrintPreviewWnd::GetPreviewHeight() const
     return CanScale() ? static_cast<int>(std::floor(FPageHeight * FScale)) : FPageHeight;
 }
 
-void TPrintPreviewWnd::SetTitle(const QByteArray &Title)
+void TPrintPreviewWnd::SetTitle(const QString &Title)
 {
     FTitle = Title;
-    setWindowTitle(QStringLiteral("Podgląd wydruku [") + QString::fromUtf8(FTitle) + QStringLiteral("]"));
+    setWindowTitle(QStringLiteral("Podgląd wydruku [") + FTitle + QStringLiteral("]"));
 }
 
 void TPrintPreviewWnd::SetPage(int Width, int Height)
@@ -356,8 +354,7 @@ void TPrintPreviewWnd::RefreshView()
                  .arg(static_cast<long long>(std::floor(failed * 100)))
                  .arg(back ? QStringLiteral("Podgląd wraca do skali %1%.")
                                  .arg(static_cast<long long>(std::floor(FDrawnScale * 100)))
-                           : QStringLiteral("Wybierz mniejszą skalę."))
-                 .toUtf8());
+                           : QStringLiteral("Wybierz mniejszą skalę.")));
     if (back) {
         FScale = FDrawnScale;
         // The scale box shows the scale in force, even where an entry of the list was picked.

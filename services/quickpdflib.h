@@ -1,7 +1,7 @@
 #pragma once
 
-// Relative path: this header shares its file name with the library's own header.
-#include "../libs/quickpdf/quickpdf.h"
+#include "familylibraries.h"
+#include "quickpdf.h"
 
 #include <QByteArray>
 
@@ -18,9 +18,7 @@
     X(QuickPDFReleaseLibrary)
 
 // One pointer per entry point, named like it; null until InitQuickPDF succeeds, then valid for the run.
-#define KALK_QUICKPDF_DECLARE_POINTER(name) extern name##_t name;
-KALK_QUICKPDF_ENTRY_POINTS(KALK_QUICKPDF_DECLARE_POINTER)
-#undef KALK_QUICKPDF_DECLARE_POINTER
+KALK_QUICKPDF_ENTRY_POINTS(KALK_DECLARE_ENTRY_POINT)
 
 // Loads the library from Path and resolves all its entry points; raises Exception
 // "Cannot initialize quickpdf.so" when it cannot be loaded and "Cannot initialize quickpdf.so."

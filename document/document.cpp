@@ -1,1 +1,0 @@
-// Document sources are listed in CMakeLists.txt beside this file.
