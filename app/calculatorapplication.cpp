@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -57,6 +58,8 @@ int RunApplication(int argc, char **argv)
         TCLV290ZELVANO25_VU &mainWnd = windows.mainWindow();
         QObject::connect(&mainWnd, &QDialog::finished, &application, &QCoreApplication::quit);
         mainWnd.show();
+        // The other windows are made right after the main window is on screen, before any input.
+        QTimer::singleShot(0, &mainWnd, [&windows] { windows.createSharedWindows(); });
         application.exec();
     } catch (const std::exception &error) {
         ShowException(error);

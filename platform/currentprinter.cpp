@@ -113,6 +113,7 @@ QString PrintJobDeliveryError(const QPrinter &printer)
 void InstallCurrentPrinter()
 {
     static TCurrentPrinterDevice device;
-    Printer();
+    // The printer itself is made at its first use: asking the print service for it need not delay
+    // the first window.
     SetPrinterDevice(&device);
 }
