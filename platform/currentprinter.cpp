@@ -8,12 +8,65 @@
 #include <QPrinterInfo>
 
 #if defined(KALK_HAVE_CUPS)
+#include <QLibrary>
+
 #include <cups/cups.h>
+
+#include <type_traits>
 #endif
 
 namespace {
 
 const QString InvalidPrinterText = QStringLiteral("Printer selected is not valid");
+
+#if defined(KALK_HAVE_CUPS)
+// The print service's library, reached only when a job's answer is looked at. The toolkit's print
+// plugin has loaded it by then (its last error is per thread and shared), and start-up need not
+// load it with its dozen libraries before the first window.
+struct TCupsLibrary
+{
+    decltype(&cupsLastError) LastError = nullptr;
+    decltype(&cupsLastErrorString) LastErrorString = nullptr;
+    decltype(&cupsServer) Server = nullptr;
+    decltype(&ippPort) Port = nullptr;
+    decltype(&cupsEncryption) Encryption = nullptr;
+    decltype(&httpConnect2) Connect = nullptr;
+    decltype(&httpClose) Close = nullptr;
+    decltype(&cupsGetNamedDest) GetNamedDest = nullptr;
+    decltype(&cupsFreeDests) FreeDests = nullptr;
+
+    bool Loaded() const
+    {
+        return LastError && LastErrorString && Server && Port && Encryption && Connect && Close && GetNamedDest
+            && FreeDests;
+    }
+};
+
+const TCupsLibrary &Cups()
+{
+    static const TCupsLibrary cups = [] {
+        TCupsLibrary library;
+        // Kept loaded for the rest of the run, as the toolkit keeps it.
+        QLibrary module(QStringLiteral("cups"), 2);
+        if (!module.load())
+            return library;
+        const auto resolve = [&module](auto &pointer, const char *name) {
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(module.resolve(name));
+        };
+        resolve(library.LastError, "cupsLastError");
+        resolve(library.LastErrorString, "cupsLastErrorString");
+        resolve(library.Server, "cupsServer");
+        resolve(library.Port, "ippPort");
+        resolve(library.Encryption, "cupsEncryption");
+        resolve(library.Connect, "httpConnect2");
+        resolve(library.Close, "httpClose");
+        resolve(library.GetNamedDest, "cupsGetNamedDest");
+        resolve(library.FreeDests, "cupsFreeDests");
+        return library;
+    }();
+    return cups;
+}
+#endif
 
 QPrinter *CreatePrinter()
 {
@@ -74,11 +127,14 @@ QString PrintJobDeliveryError(const QPrinter &printer)
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
         return QString();
 #if defined(KALK_HAVE_CUPS)
+    const TCupsLibrary &cups = Cups();
+    if (!cups.Loaded())
+        return QString();
     // The answer to the job's submission, the last request the toolkit made on this thread.
-    const ipp_status_t status = cupsLastError();
+    const ipp_status_t status = cups.LastError();
     if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
         return QString();
-    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    const QString reason = QString::fromUtf8(cups.LastErrorString());
     const QString name = QStringLiteral("\u201E%1\u201D").arg(printer.printerName());
     const QString gone = QStringLiteral("Drukarka %1 już nie istnieje, wydruk nie został wysłany. Wybierz drukarkę "
                                         "przyciskiem \u201EDrukarka...\u201D.").arg(name);
@@ -95,15 +151,15 @@ QString PrintJobDeliveryError(const QPrinter &printer)
         break;
     }
     // A job whose printer could not even be looked up fails without the service's answer; ask it.
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    http_t *http = cups.Connect(cups.Server(), cups.Port(), nullptr, AF_UNSPEC, cups.Encryption(), 1, 5000, nullptr);
     if (!http)
         return away;
     const QByteArray queue = printer.printerName().section(u'/', 0, 0).toLocal8Bit();
-    cups_dest_t *dest = cupsGetNamedDest(http, queue.constData(), nullptr);
-    httpClose(http);
+    cups_dest_t *dest = cups.GetNamedDest(http, queue.constData(), nullptr);
+    cups.Close(http);
     if (!dest)
         return gone;
-    cupsFreeDests(1, dest);
+    cups.FreeDests(1, dest);
     return QStringLiteral("Drukarka %1 nie przyjęła wydruku (%2).").arg(name, reason);
 #else
     return QString();
