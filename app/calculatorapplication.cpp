@@ -47,7 +47,6 @@ int RunApplication(int argc, char **argv)
     try {
         // The title captions the main window and every message box.
         MyApp()->Title();
-        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
         QGuiApplication::setDesktopFileName(QStringLiteral("kalkulator-objetosci"));
 
         if (!LoadLibraries())
@@ -58,8 +57,12 @@ int RunApplication(int argc, char **argv)
         TCLV290ZELVANO25_VU &mainWnd = windows.mainWindow();
         QObject::connect(&mainWnd, &QDialog::finished, &application, &QCoreApplication::quit);
         mainWnd.show();
-        // The other windows are made right after the main window is on screen, before any input.
-        QTimer::singleShot(0, &mainWnd, [&windows] { windows.createSharedWindows(); });
+        // The icon and the other windows follow right after the main window is on screen, before any
+        // input: decoding the icon and building the windows need not delay the first picture.
+        QTimer::singleShot(0, &mainWnd, [&windows] {
+            QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+            windows.createSharedWindows();
+        });
         application.exec();
     } catch (const std::exception &error) {
         ShowException(error);
