@@ -101,7 +101,12 @@ TPagination::TPagination(const TDocTree &tree, double resolution, double width, 
         const TParagraph &paragraph = tree.Paragraphs[index];
         const QFont font = MakeFont(paragraph.Format);
         auto layout = std::make_unique<QTextLayout>(paragraph.Text, font, metrics);
-        const double spacing = QFontMetricsF(font, metrics).lineSpacing();
+        const QFontMetricsF fontMetrics(font, metrics);
+        const double spacing = fontMetrics.lineSpacing();
+        // Beyond about 16000 pixels the font engine's metrics overflow and turn negative; such a
+        // font cannot be laid out at this resolution.
+        if (!(fontMetrics.ascent() > 0 && spacing > 0))
+            return;
         const double advance = spacing * paragraph.Format.InterlinePct / 100;
 
         TParagraphPlacement placement;

@@ -270,6 +270,7 @@ private slots:
     void laterClassDefinitionsAddToAndOverrideEarlierOnes();
     void longWordsBreakWhereWordWrappingBreaksThem_data();
     void longWordsBreakWhereWordWrappingBreaksThem();
+    void fontBeyondTheFontEngineAtThisResolutionIsNotLaidOut();
 };
 
 void TestDocRender::initTestCase()
@@ -941,6 +942,31 @@ void TestDocRender::longWordsBreakWhereWordWrappingBreaksThem()
     layout.endLayout();
     QVERIFY(lines > 1);
     QCOMPARE(Property(object.Index, paragraphs[0], u"lines"), QString::number(lines));
+}
+
+// The font engine's metrics overflow past about 16000 pixels (742 pt at 1819 dpi): the line
+// height would be negative and every line would land on page 1 over the one before.
+void TestDocRender::fontBeyondTheFontEngineAtThisResolutionIsNotLaidOut()
+{
+    const QByteArray markup = "<document><page fontface=\"DejaVu Sans\" fontsize=\"742pt\"/>"
+                              "<body><p>a</p><p>b</p></body></document>";
+    TObject object;
+    DOCRENDER record = ScreenRecord(markup);
+    record.uResolution = 1819;
+    record.uPhysicalWidth = 15650;
+    record.uPhysicalHeight = 80120;
+    QVERIFY(Api.LoadXML(object.Index, &record) && Api.BuildTree(object.Index, &record));
+    QVERIFY(!Api.Paginate(object.Index, &record));
+    QCOMPARE(Api.GetPageCount(object.Index), 0u);
+
+    // The same font at the screen's resolution is laid out, each paragraph below the one before.
+    record.uResolution = ScreenDpi;
+    QVERIFY(Api.Paginate(object.Index, &record));
+    const std::vector<uint32_t> paragraphs = Paragraphs(object.Index);
+    QCOMPARE(paragraphs.size(), std::size_t{2});
+    QVERIFY(Property(object.Index, paragraphs[0], u"line-height").toDouble() > 0);
+    QVERIFY(Property(object.Index, paragraphs[1], u"page").toInt() > Property(object.Index, paragraphs[0], u"page").toInt()
+            || Property(object.Index, paragraphs[1], u"top").toDouble() > 0);
 }
 
 QTEST_MAIN(TestDocRender)
