@@ -69,6 +69,12 @@ void CheckReadsBack(const QString &text, double value)
     Check(FormatNumber(reread, -1) == text);
 }
 
+// A message quotes at most 40 characters of the typed text, however long the text is.
+void CheckMessage(const QString &message)
+{
+    Check(!message.isEmpty() && message.size() <= 120);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -94,10 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         calculation = Calculate(*Converter, text, src, dst);
     } catch (const EConvertError &error) {
-        Check(!error.Message().isEmpty());
+        CheckMessage(error.Message());
         return 0;
     } catch (const EUnitsConverterRes &error) {
-        Check(!error.Message().isEmpty());
+        CheckMessage(error.Message());
         Check(!src || !dst);
         return 0;
     }
@@ -114,7 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(calculation.SrcValue > 0 && std::isfinite(calculation.SrcValue));
     Check(calculation.Conversion.SrcUnit == src && calculation.Conversion.DstUnit == dst);
     const double dstValue = static_cast<double>(calculation.Conversion.DstValue);
-    Check(std::isfinite(dstValue) && dstValue >= 0);
+    // Both values are normal doubles, so every shown digit is true; 0 only from a source unit of size 0.
+    Check(Normal(calculation.SrcValue));
+    Check(Normal(dstValue) || (dstValue == 0 && src->BaseUnits == 0));
     CheckShown(calculation.DstText, locale);
     CheckReadsBack(calculation.SrcText, calculation.SrcValue);
     CheckReadsBack(calculation.DstText, dstValue);
