@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -123,3 +124,15 @@ private:
     QString FFolder;
     bool FMounted = false;
 };
+
+// The rows every write-fault test runs: the place and the reason its message must give.
+inline void AddFaultPlaceRows()
+{
+    QTest::addColumn<TFaultPlaceKind>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a folder of that name") << TFaultPlaceKind::Folder << "to jest folder.";
+    QTest::newRow("read-only folder") << TFaultPlaceKind::ReadOnlyFolder << "nie można tworzyć plików w folderze";
+    QTest::newRow("/dev/full") << TFaultPlaceKind::FullDevice << "zapis został przerwany";
+    QTest::newRow("full disk") << TFaultPlaceKind::FullDisk << "zapis został przerwany";
+}

@@ -15,6 +15,7 @@
 #include "libraryloader.h"
 #include "licencewnd.h"
 #include "modalboxwatcher.h"
+#include "typevalue.h"
 #include "printresultsframe.h"
 #include "unitsconverterframe.h"
 #include "unitsdictionaryframe.h"
@@ -111,11 +112,7 @@ void TestAccessibility::cleanupTestCase()
 
 void TestAccessibility::Convert(const QString &text)
 {
-    QLineEdit *source = FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue;
-    source->setFocus();
-    source->selectAll();
-    QTest::keyClicks(source, text);
-    QTest::keyClick(source, Qt::Key_Return);
+    TypeValueAndEnter(*FWindow, text);
 }
 
 QList<QWidget *> TestAccessibility::ReadingOrder() const

@@ -251,13 +251,7 @@ void TestCommandLine::writesTheReportAsOnePagePdf()
 
 void TestCommandLine::failedPdfWriteExitsWithOneAndLeavesNoFile_data()
 {
-    QTest::addColumn<TFaultPlaceKind>("kind");
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("a folder of that name") << TFaultPlaceKind::Folder << "to jest folder.";
-    QTest::newRow("read-only folder") << TFaultPlaceKind::ReadOnlyFolder << "nie można tworzyć plików w folderze";
-    QTest::newRow("/dev/full") << TFaultPlaceKind::FullDevice << "zapis został przerwany";
-    QTest::newRow("full disk") << TFaultPlaceKind::FullDisk << "zapis został przerwany";
+    AddFaultPlaceRows();
 }
 
 void TestCommandLine::failedPdfWriteExitsWithOneAndLeavesNoFile()

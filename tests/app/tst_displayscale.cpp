@@ -16,6 +16,7 @@
 #include "printresultsframe.h"
 #include "textfit.h"
 #include "unitsconverterframe.h"
+#include "typevalue.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -60,10 +61,7 @@ void TestDisplayScale::initTestCase()
     FMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
     QCOMPARE(FMain->devicePixelRatioF(), FScale);
-    QLineEdit *source = FMain->controls()->UnitsConverterFrame->controls()->ESrcValue;
-    source->selectAll();
-    QTest::keyClicks(source, QStringLiteral("10"));
-    QTest::keyClick(source, Qt::Key_Return);
+    TypeValueAndEnter(*FMain, QStringLiteral("10"));
     QCOMPARE(FMain->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
 
     FAbout = std::make_unique<TAboutWnd>();

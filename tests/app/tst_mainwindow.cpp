@@ -20,6 +20,7 @@
 #include "printresultsframe.h"
 #include "unitsconverterframe.h"
 #include "unitsdictionaryframe.h"
+#include "typevalue.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -94,11 +95,7 @@ void TestMainWindow::cleanupTestCase()
 
 void TestMainWindow::TypeAndEnter(const QString &text)
 {
-    QLineEdit *source = FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue;
-    source->setFocus();
-    source->selectAll();
-    QTest::keyClicks(source, text);
-    QTest::keyClick(source, Qt::Key_Return);
+    TypeValueAndEnter(*FWindow, text);
 }
 
 void TestMainWindow::opensWithGallonsToLitresAndNothingToPrint()

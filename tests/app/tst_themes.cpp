@@ -16,6 +16,7 @@
 #include "licencewnd.h"
 #include "printpreviewform.h"
 #include "unitsconverterframe.h"
+#include "typevalue.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -122,10 +123,7 @@ void TestThemes::initTestCase()
     FMain = std::make_unique<TCLV290ZELVANO25_VU>();
     FMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(FMain.get()));
-    QLineEdit *source = FMain->controls()->UnitsConverterFrame->controls()->ESrcValue;
-    source->selectAll();
-    QTest::keyClicks(source, QStringLiteral("10"));
-    QTest::keyClick(source, Qt::Key_Return);
+    TypeValueAndEnter(*FMain, QStringLiteral("10"));
     QCOMPARE(FMain->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
 
     FAbout = std::make_unique<TAboutWnd>();

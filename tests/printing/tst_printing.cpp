@@ -276,13 +276,7 @@ void TestPrinting::replacedFileKeepsItsModeAndLinkStaysLink()
 
 void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data()
 {
-    QTest::addColumn<TFaultPlaceKind>("kind");
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("a folder of that name") << TFaultPlaceKind::Folder << "to jest folder.";
-    QTest::newRow("read-only folder") << TFaultPlaceKind::ReadOnlyFolder << "nie można tworzyć plików w folderze";
-    QTest::newRow("/dev/full") << TFaultPlaceKind::FullDevice << "zapis został przerwany";
-    QTest::newRow("full disk") << TFaultPlaceKind::FullDisk << "zapis został przerwany";
+    AddFaultPlaceRows();
 }
 
 void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks()
