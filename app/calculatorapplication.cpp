@@ -43,7 +43,7 @@ int RunApplication(int argc, char **argv)
         QDir::setCurrent(QDir::rootPath());
 
     TCalculatorApplication application(argc, argv);
-    windowSystem.reset(); // Qt holds its own connection now
+    windowSystem.reset(); // the platform has started
     try {
         // The title captions the main window and every message box.
         MyApp()->Title();

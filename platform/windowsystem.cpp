@@ -1,150 +1,129 @@
 #include "windowsystem.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPluginLoader>
-#include <QStringList>
+#include <QByteArray>
+#include <QtGlobal>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace {
 
-// The platforms Qt tries, from QT_QPA_PLATFORM ("name:arguments;name...") or, without it, as Qt
-// chooses on Linux: Wayland first in a Wayland session, then X.
-QStringList PlatformsToTry()
+const QString Program = QStringLiteral("Kalkulator objętości");
+
+// A message Qt gave while the platform was starting, kept with what its context pointed to.
+struct THeldMessage
 {
-    const QString chosen = qEnvironmentVariable("QT_QPA_PLATFORM");
-    QStringList names;
-    if (!chosen.isEmpty()) {
-        for (const QString &entry : chosen.split(u';', Qt::SkipEmptyParts))
-            names << entry.section(u':', 0, 0).toLower();
-        return names;
-    }
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland")
-        names << QStringLiteral("wayland");
-    names << QStringLiteral("xcb");
-    return names;
+    QtMsgType Type;
+    QByteArray File;
+    QByteArray Function;
+    QByteArray Category;
+    int Line;
+    QString Text;
+};
+
+// What the message handler needs: one set per process, as the handler is.
+struct TListening
+{
+    std::mutex Lock;
+    bool Active = false;
+    bool Hold = true;
+    QtMessageHandler Previous = nullptr;
+    QByteArray FailureLine;
+    std::vector<THeldMessage> Held;
+};
+
+TListening &Listening()
+{
+    static TListening state;
+    return state;
 }
 
-// Whether a platform plugin of that name is installed where Qt looks; only the plugins' metadata is
-// read, nothing is loaded.
-bool PluginExists(const QString &name)
+const char *OrNull(const QByteArray &bytes)
 {
-    QStringList folders;
-    if (const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty())
-        folders << own;
-    for (const QString &path : QCoreApplication::libraryPaths())
-        folders << path + QStringLiteral("/platforms");
-    for (const QString &folder : folders) {
-        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
-            if (!QLibrary::isLibrary(file.fileName()))
-                continue;
-            const QJsonObject metaData = QPluginLoader(file.absoluteFilePath()).metaData();
-            for (const QJsonValue key : metaData.value(u"MetaData").toObject().value(u"Keys").toArray()) {
-                if (key.toString().compare(name, Qt::CaseInsensitive) == 0)
-                    return true;
-            }
-        }
-    }
-    return false;
+    return bytes.isNull() ? nullptr : bytes.constData();
 }
 
-// Whether a Wayland compositor listens on the socket of WAYLAND_DISPLAY.
-bool WaylandDisplayAnswers()
+void Pass(QtMessageHandler handler, const THeldMessage &message)
 {
-    QByteArray socketPath = qgetenv("WAYLAND_DISPLAY");
-    if (socketPath.isEmpty())
-        socketPath = "wayland-0";
-    if (!socketPath.startsWith('/')) {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty())
-            return false;
-        socketPath = runtime + '/' + socketPath;
+    const QMessageLogContext context(OrNull(message.File), message.Line, OrNull(message.Function),
+                                     OrNull(message.Category));
+    handler(message.Type, context, message.Text);
+}
+
+// The one line for a platform that does not start, after what the environment asked Qt to start.
+QString NoPlatformLine()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return Program + QStringLiteral(" nie może otworzyć okna: platforma graficzna „%1” (QT_QPA_PLATFORM) "
+                                        "nie daje się uruchomić.")
+                             .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(socketPath.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, socketPath.constData(), static_cast<std::size_t>(socketPath.size()));
-    const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (handle < 0)
-        return false;
-    const bool answers = ::connect(handle, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
-    ::close(handle);
-    return answers;
+    return Program + QStringLiteral(" nie może otworzyć okna: ekran „%1” nie odpowiada.")
+                         .arg(qEnvironmentVariableIsEmpty("DISPLAY") ? qEnvironmentVariable("WAYLAND_DISPLAY")
+                                                                     : qEnvironmentVariable("DISPLAY"));
+}
+
+void HoldOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    TListening &state = Listening();
+    std::unique_lock lock(state.Lock);
+    if (!state.Active || (!state.Hold && type != QtFatalMsg)) {
+        lock.unlock();
+        state.Previous(type, context, text);
+        return;
+    }
+    if (type == QtFatalMsg && text.contains(u"platform plugin")) {
+        // Qt is half made and would abort: nothing of it is torn down, the user reads one line.
+        std::fwrite(state.FailureLine.constData(), 1, static_cast<std::size_t>(state.FailureLine.size()), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) {
+        // Some other end: what was held goes out first, then Qt's own last word.
+        for (const THeldMessage &message : state.Held)
+            Pass(state.Previous, message);
+        state.Held.clear();
+        lock.unlock();
+        state.Previous(type, context, text);
+        return;
+    }
+    state.Held.push_back({type, QByteArray(context.file), QByteArray(context.function), QByteArray(context.category),
+                          context.line, text});
 }
 
 } // namespace
 
 TWindowSystemCheck::TWindowSystemCheck()
 {
-    const QString program = QStringLiteral("Kalkulator objętości");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        FProblem = program + QStringLiteral(" potrzebuje ekranu graficznego: nie ustawiono zmiennej DISPLAY, "
+        FProblem = Program + QStringLiteral(" potrzebuje ekranu graficznego: nie ustawiono zmiennej DISPLAY, "
                                             "WAYLAND_DISPLAY ani QT_QPA_PLATFORM.");
         return;
     }
-    for (const QString &platform : PlatformsToTry()) {
-        if (PlatformStarts(platform))
-            return;
-    }
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        FProblem = program + QStringLiteral(" nie może otworzyć okna: platforma graficzna „%1” "
-                                            "(QT_QPA_PLATFORM) nie daje się uruchomić.")
-                                 .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
-    } else {
-        FProblem = program + QStringLiteral(" nie może otworzyć okna: ekran „%1” nie odpowiada.")
-                                 .arg(qEnvironmentVariableIsEmpty("DISPLAY") ? qEnvironmentVariable("WAYLAND_DISPLAY")
-                                                                             : qEnvironmentVariable("DISPLAY"));
-    }
+    TListening &state = Listening();
+    const std::lock_guard lock(state.Lock);
+    state.FailureLine = (NoPlatformLine() + u'\n').toUtf8();
+    // Where warnings are made fatal (a developer's setting), they go out at once, not after Qt's abort.
+    state.Hold = !qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") && !qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
+    state.Active = true;
+    state.Previous = qInstallMessageHandler(HoldOrEnd);
 }
 
 TWindowSystemCheck::~TWindowSystemCheck()
 {
-    using Disconnect = void (*)(void *);
-    if (FConnection)
-        reinterpret_cast<Disconnect>(FXcb.resolve("xcb_disconnect"))(FConnection);
-}
-
-bool TWindowSystemCheck::PlatformStarts(const QString &name)
-{
-    if (!PluginExists(name))
-        return false;
-    if (name == u"xcb")
-        return XDisplayAnswers();
-    if (name.startsWith(u"wayland"))
-        return WaylandDisplayAnswers();
-    return true;
-}
-
-// Whether the X server of DISPLAY accepts a connection; libxcb is the library Qt's X plugin uses.
-bool TWindowSystemCheck::XDisplayAnswers()
-{
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        return false;
-    FXcb.setFileNameAndVersion(QStringLiteral("xcb"), 1);
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    const auto connect = reinterpret_cast<Connect>(FXcb.resolve("xcb_connect"));
-    const auto hasError = reinterpret_cast<HasError>(FXcb.resolve("xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<Disconnect>(FXcb.resolve("xcb_disconnect"));
-    if (!connect || !hasError || !disconnect)
-        return false;
-    void *connection = connect(display.constData(), nullptr);
-    if (connection && hasError(connection) == 0) {
-        FConnection = connection;
-        return true;
+    if (!FProblem.isEmpty())
+        return;
+    TListening &state = Listening();
+    std::vector<THeldMessage> held;
+    {
+        const std::lock_guard lock(state.Lock);
+        state.Active = false;
+        qInstallMessageHandler(state.Previous);
+        held.swap(state.Held);
     }
-    if (connection)
-        disconnect(connection); // a connection that failed is freed all the same
-    return false;
+    for (const THeldMessage &message : held)
+        Pass(state.Previous, message);
 }
