@@ -4,6 +4,7 @@
 #include "calculatorwindows.h"
 #include "currentprinter.h"
 #include "exceptiondisplay.h"
+#include "fontconfigwarmup.h"
 #include "libraryloader.h"
 #include "tclv290zelvano25_vu.h"
 #include "windowlibrary.h"
@@ -42,6 +43,8 @@ int RunApplication(int argc, char **argv)
     if (MyApp()->GetDirectory().isEmpty())
         QDir::setCurrent(QDir::rootPath());
 
+    // The font configuration is read beside the making of the application object, not after it.
+    const TFontConfigWarmUp fontConfig;
     TCalculatorApplication application(argc, argv);
     windowSystem.reset(); // the platform has started
     try {

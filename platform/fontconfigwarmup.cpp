@@ -1,0 +1,18 @@
+#include "fontconfigwarmup.h"
+
+#ifdef KALK_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+TFontConfigWarmUp::TFontConfigWarmUp()
+{
+#ifdef KALK_HAVE_FONTCONFIG
+    FThread = std::thread([] { FcInit(); });
+#endif
+}
+
+TFontConfigWarmUp::~TFontConfigWarmUp()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
