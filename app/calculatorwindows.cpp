@@ -5,7 +5,20 @@
 #include "printpreviewform.h"
 #include "tclv290zelvano25_vu.h"
 
-TCalculatorWindows::TCalculatorWindows() : FMainWnd(std::make_unique<TCLV290ZELVANO25_VU>()) {}
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+TCalculatorWindows::TCalculatorWindows()
+{
+    // A line edit lays out its empty text once in the application's font before it takes its own.
+    // Every text of the main window is in the design's Arial 8, so with that as the application's
+    // font while the window is made, the start-up loads one font instead of two. The desktop's font
+    // is the application's again before anything is shown (see TBaseForm::event).
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 8));
+    FMainWnd = std::make_unique<TCLV290ZELVANO25_VU>();
+    QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
 
 TCalculatorWindows::~TCalculatorWindows() = default;
 

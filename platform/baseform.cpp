@@ -1,6 +1,8 @@
 #include "baseform.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
 #include <QScreen>
 
 TBaseForm::TBaseForm(QWidget *Owner)
@@ -26,4 +28,16 @@ void TBaseForm::setVisible(bool visible)
         }
     }
     QDialog::setVisible(visible);
+}
+
+bool TBaseForm::event(QEvent *event)
+{
+    // The start-up sets the application's font, after which Qt no longer takes a new desktop font
+    // by itself; the windows pass it on when the desktop's theme changes.
+    if (event->type() == QEvent::ThemeChange) {
+        const QFont desktopFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        if (QApplication::font() != desktopFont)
+            QApplication::setFont(desktopFont);
+    }
+    return QDialog::event(event);
 }

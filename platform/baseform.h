@@ -13,6 +13,9 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     bool FShownBefore = false;
     bool FCentreOnShow = true;

@@ -1,6 +1,7 @@
 #include "baseform.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QTest>
 
@@ -49,6 +50,19 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.pos(), CentredOnScreen(form));
+    }
+
+    // Once the program has set the application's font, Qt leaves a new desktop font to it.
+    void themeChangeGivesTheApplicationTheDesktopsFontAgain()
+    {
+        const QFont desktopFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QFont other(QStringLiteral("Liberation Serif"), 20);
+        QApplication::setFont(other);
+        TBaseForm form;
+        QEvent themeChange(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(&form, &themeChange);
+        QCOMPARE(QApplication::font(), desktopFont);
+        QTRY_COMPARE(form.font(), desktopFont);
     }
 
     void windowThatPlacesItselfKeepsItsPlace()

@@ -23,6 +23,7 @@
 #include "typevalue.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -46,6 +47,7 @@ private slots:
     void cleanupTestCase();
 
     void opensWithGallonsToLitresAndNothingToPrint();
+    void usesTheDesignsFontsAndLeavesTheDesktopsToOtherWindows();
     void convertsOnEnter();
     void textsFitTheirControls();
     void conversionErrorIsShownByApplicationAndProgramGoesOn_data();
@@ -113,6 +115,22 @@ void TestMainWindow::opensWithGallonsToLitresAndNothingToPrint()
     for (QPushButton *button : {print->BPrinter, print->BPreview, print->BPrint})
         QVERIFY(!button->isEnabled());
     QCOMPARE(FWindow->controls()->GoOnlineFrame->CalcType, quint8(24));
+}
+
+// The start-up lends the application the design's font while it makes the main window.
+void TestMainWindow::usesTheDesignsFontsAndLeavesTheDesktopsToOtherWindows()
+{
+    const QFont desktopFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QCOMPARE(QApplication::font(), desktopFont);
+    QCOMPARE(FWindow->font().family(), QStringLiteral("Tahoma"));
+    const Ui::TUnitsConverterFrame *frame = FWindow->controls()->UnitsConverterFrame->controls();
+    for (const QWidget *widget : std::initializer_list<const QWidget *>{frame->ESrcValue, frame->LUnitsRelation,
+                                                                         FWindow->controls()->BClose}) {
+        QCOMPARE(widget->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(widget->font().pointSize(), 8);
+    }
+    const QWidget later;
+    QCOMPARE(later.font(), desktopFont);
 }
 
 void TestMainWindow::convertsOnEnter()
