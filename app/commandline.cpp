@@ -202,3 +202,8 @@ int RunCommandLine(int argc, char **argv)
     }
     return 1;
 }
+
+extern "C" int KalkRunCommandLine(int argc, char **argv)
+{
+    return RunCommandLine(argc, argv);
+}

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLibrary>
 
+#include <cstdio>
+
 namespace {
 
 QString WindowLibraryFile()
@@ -48,4 +50,15 @@ void *WindowLibraryEntry(const char *name)
                             .arg(QLatin1String(name)));
     }
     return entry;
+}
+
+extern "C" int KalkRunWindowProgram(int argc, char **argv)
+{
+    try {
+        const auto run = reinterpret_cast<KalkRunApplication_t>(WindowLibraryEntry("KalkRunApplication"));
+        return run(argc, argv);
+    } catch (const Exception &error) {
+        std::fprintf(stderr, "%s\n", ExceptionDisplayText(error.Message()).toUtf8().constData());
+        return 1;
+    }
 }

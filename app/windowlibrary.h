@@ -14,6 +14,10 @@ void KalkWriteConversionReport(const Unitsconverter::TUnitsConversion *conversio
                                const QString *pdfFile);
 }
 
-// In the program: loads the window library from the program's folder and resolves one entry point.
-// Raises Exception when it cannot.
+// In the core library: loads the window library from the program's folder and resolves one entry
+// point. Raises Exception when it cannot.
 void *WindowLibraryEntry(const char *name);
+
+// The core library's entry for the program without arguments: loads the window library and runs the
+// window program. A window library that cannot be loaded is told on standard error, exit code 1.
+extern "C" int KalkRunWindowProgram(int argc, char **argv);
