@@ -35,6 +35,8 @@ private slots:
     void neverLoadsFromCurrentDirectory();
     void withoutProgramFolderStopsAtStrconv_data();
     void withoutProgramFolderStopsAtStrconv();
+    void withoutItsCoreLibraryStopsWithOneMessage_data();
+    void withoutItsCoreLibraryStopsWithOneMessage();
 
 private:
     struct TRun
@@ -200,6 +202,30 @@ void TestCurrentDirectory::neverLoadsFromCurrentDirectory()
     if (err != QLatin1String("*"))
         QCOMPARE(run.Err, err);
     QCOMPARE(run.ExitCode, exitCode);
+}
+
+void TestCurrentDirectory::withoutItsCoreLibraryStopsWithOneMessage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("command line") << QStringList{"1", "l", "ml"};
+    QTest::newRow("window") << QStringList{};
+}
+
+// A program copied away from its libraries finds none in the current directory, planted as they are.
+void TestCurrentDirectory::withoutItsCoreLibraryStopsWithOneMessage()
+{
+    QFETCH(QStringList, arguments);
+
+    const QString alone = Path(QStringLiteral("inst/alone/kalkulator-objetosci"));
+    Copy(FBin + QStringLiteral("kalkulator-objetosci"), alone);
+    const TRun run = Run(alone, arguments, Environment());
+    QCOMPARE(run.Loaded, QStringList{});
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Out, QString());
+    QVERIFY2(run.Err.endsWith(QStringLiteral("Nie można załadować biblioteki programu. Ponowna instalacja programu "
+                                             "może rozwiązać problem.\n")),
+             qPrintable(run.Err));
 }
 
 void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv_data()
