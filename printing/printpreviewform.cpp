@@ -287,6 +287,13 @@ bool TPrintPreviewWnd::eventFilter(QObject *watched, QEvent *event)
         if (watched == FImageHolder)
             PlaceImage();
         break;
+    case QEvent::Show:
+    case QEvent::StyleChange:
+        // The scale box is as narrow as the design has it: the margins a style gives line edits when
+        // it polishes them (Adwaita's 8 px a side) would leave "100%" no room.
+        if (watched == ui->CBScale->lineEdit())
+            ui->CBScale->lineEdit()->setTextMargins(0, 0, 0, 0);
+        break;
     default:
         break;
     }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 // What does not fit in window: a visible control outside its parent, or a text wider than the room
@@ -34,8 +35,13 @@ inline QStringList ClippedTexts(QWidget *window)
             fits(button, button->text(), button->width() - 8);
         else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && !combo->isEditable())
             fits(combo, combo->currentText(), combo->width() - 28);
-        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            fits(edit, edit->text(), edit->width() - 8);
+        else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+            // Inside its frame a line edit keeps 2 px each side and the margins a style may add.
+            const QMargins margins = edit->textMargins();
+            const int frame =
+                edit->hasFrame() ? 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+            fits(edit, edit->text(), edit->width() - frame - 4 - margins.left() - margins.right());
+        }
     }
     return clipped;
 }
