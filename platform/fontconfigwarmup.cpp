@@ -7,12 +7,6 @@
 TFontConfigWarmUp::TFontConfigWarmUp()
 {
 #ifdef KALK_HAVE_FONTCONFIG
-    FThread = std::thread([] { FcInit(); });
+    FThread = std::jthread([] { FcInit(); });
 #endif
-}
-
-TFontConfigWarmUp::~TFontConfigWarmUp()
-{
-    if (FThread.joinable())
-        FThread.join();
 }
