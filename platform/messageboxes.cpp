@@ -94,8 +94,8 @@ int MsgBox(const QString &Text, unsigned Flags)
         return ButtonsOf(Flags).first().Id;
     }
 
-    static const bool factoryInstalled = (QAccessible::installFactory(MessageBoxAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    // Qt keeps a factory once, and forgets them all with the application object.
+    QAccessible::installFactory(MessageBoxAccessible);
     TArrowCursor arrow;
     QMessageBox box(IconOf(Flags), MyApp()->Title(), Text, QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);

@@ -46,8 +46,8 @@ QAccessibleInterface *LinkAccessible(const QString &className, QObject *object)
 
 TLinkLabel::TLinkLabel(QWidget *parent) : QLabel(parent)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(LinkAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    // Qt keeps a factory once, and forgets them all with the application object.
+    QAccessible::installFactory(LinkAccessible);
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);

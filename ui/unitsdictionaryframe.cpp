@@ -55,8 +55,8 @@ QAccessibleInterface *UnitsListAccessible(const QString &className, QObject *obj
 TUnitsDictionaryFrame::TUnitsDictionaryFrame(QWidget *parent)
     : QWidget(parent), ui(new Ui::TUnitsDictionaryFrame)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(UnitsListAccessible), true);
-    Q_UNUSED(factoryInstalled);
+    // Qt keeps a factory once, and forgets them all with the application object.
+    QAccessible::installFactory(UnitsListAccessible);
     ui->setupUi(this);
     // activated is emitted only for the user's choices, never for setCurrentIndex.
     connect(ui->CBUnits, &QComboBox::activated, this, &TUnitsDictionaryFrame::CBUnitsSelect);
