@@ -14,8 +14,8 @@ namespace {
 // The real path of a regular file, links resolved; empty when there is none.
 QString ExistingFile(const QString &path)
 {
-    const QString real = QFileInfo(path).canonicalFilePath();
-    return !real.isEmpty() && QFileInfo(real).isFile() ? real : QString();
+    const QFileInfo file(path);
+    return file.isFile() ? file.canonicalFilePath() : QString();
 }
 
 QString WithTrailingSlash(QString folder)
@@ -37,15 +37,19 @@ QByteArray Argument0()
 }
 
 // The executable's full path, links resolved, taken from the executable itself and never from the
-// bare current directory; empty when nothing names it.
+// bare current directory; empty when nothing names it. Found once: start-up asks for the program's
+// folder for every library it loads, and a file replaced later does not move the program.
 QString ExecutablePath()
 {
-    // Fails without /proc (a chroot or sandbox) and when the file was deleted or replaced while
-    // running: the link then reads "... (deleted)".
-    const QString kernelLink = ExistingFile(QStringLiteral("/proc/self/exe"));
-    if (!kernelLink.isEmpty())
-        return kernelLink;
-    return ProgramFileFromArgument0(Argument0(), qgetenv("PATH"));
+    static const QString path = [] {
+        // Fails without /proc (a chroot or sandbox) and when the file was deleted or replaced while
+        // running: the link then reads "... (deleted)".
+        const QString kernelLink = ExistingFile(QStringLiteral("/proc/self/exe"));
+        if (!kernelLink.isEmpty())
+            return kernelLink;
+        return ProgramFileFromArgument0(Argument0(), qgetenv("PATH"));
+    }();
+    return path;
 }
 
 } // namespace
