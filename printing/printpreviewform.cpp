@@ -167,7 +167,6 @@ TPrintPreviewWnd::~TPrintPreviewWnd()
 {
     // Hiding during destruction moves the focus; nothing may reach the handlers then.
     ui->CBScale->disconnect(this);
-    FPagePainter.reset();
     ReleasePageMemory();
     delete ui;
 }
@@ -255,7 +254,6 @@ void TPrintPreviewWnd::hideEvent(QHideEvent *event)
     // A closed preview keeps no page memory (up to ~90 MB for each of picture and bitmap at 500 %),
     // and the next one does not start with a page at this scale: it opens at 100 %.
     if (!event->spontaneous()) {
-        FPagePainter.reset();
         ReleasePageMemory();
         FScale = LimitedScale(1.0);
         FDrawnScale = 0;
@@ -341,7 +339,6 @@ void TPrintPreviewWnd::RefreshView()
     // shows it. A page too large even for the smallest says so in place of the page.
     const double fitting = ScaleInBudget(FScale);
     if (fitting <= 0) {
-        FPagePainter.reset();
         ReleasePageMemory();
         FDrawnScale = 0;
         ShowPageMessage();
@@ -354,7 +351,6 @@ void TPrintPreviewWnd::RefreshView()
     }
     // Nothing of the failed attempt is kept: the smaller page needs that memory.
     const double failed = FScale;
-    FPagePainter.reset();
     ReleasePageMemory();
     const bool back = FDrawnScale > 0 && FDrawnScale < failed;
     ErrorMsg(QStringLiteral("Za mało pamięci, aby pokazać stronę w skali %1%. %2")
@@ -438,6 +434,8 @@ std::uint32_t TPrintPreviewWnd::PageBitmap(int width, int height)
 
 void TPrintPreviewWnd::ReleasePageMemory()
 {
+    // The pagination canvas paints into the picture: it ends first.
+    FPagePainter.reset();
     FImage->ReleasePicture();
     if (FBitmap && ImageLibLoaded())
         ImageLib_ContextBitmap_Destroy(FBitmap);
