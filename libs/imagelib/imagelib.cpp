@@ -250,12 +250,9 @@ IMAGELIB_API uint32_t IMAGELIB_CALL ImageLib_ContextBitmap_Destroy(uint32_t uInd
 {
     return Guarded<uint32_t>(0, [&] {
         std::lock_guard guard(Lock);
-        auto node = Bitmaps.extract(uIndex);
-        if (node.empty())
-            return 0u;
         // The pixels go back with the bitmap: a caller that draws page after page keeps its bitmap
         // for as long as it needs one, and nothing stays taken after it lets go.
-        return 1u;
+        return Bitmaps.erase(uIndex) ? 1u : 0u;
     });
 }
 
