@@ -217,6 +217,8 @@ def main():
         press(find(main_window, "push button", "Zamknij"))
         proc.wait(timeout=20)
         print("Program zakończony kodem %d" % proc.returncode, flush=True)
+        if proc.returncode != 0:
+            fail("program nie zakończył się czysto")
         return 0
     finally:
         if proc.poll() is None:

@@ -116,7 +116,10 @@ void TestDisplayScale::previewPageAndGlyphsAreDrawnAtDevicePixelRatio()
         QCOMPARE(page.width(), int(std::ceil(preview->Image()->width() * ratio)));
         QCOMPARE(page.height(), int(std::ceil(preview->Image()->height() * ratio)));
 
-        for (QToolButton *button : preview->findChildren<QToolButton *>()) {
+        // First, previous, next, last, zoom out, zoom in and fit.
+        const QList<QToolButton *> buttons = preview->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), 7);
+        for (QToolButton *button : buttons) {
             const QSize size = button->iconSize();
             const QPixmap glyph = button->icon().pixmap(size, ratio);
             QCOMPARE(glyph.devicePixelRatio(), ratio);

@@ -186,6 +186,7 @@ void TestNumberText::rejectsDigitGroupsThatAreNotInt64_data()
     // A pasted page of digits is quoted by its first 40 only.
     QTest::newRow("100,000 digits") << QString(100000, u'9')
                                     << "'" + QString(40, u'9') + "…' is not a valid integer value";
+    QTest::newRow("40 digits") << QString(40, u'1') << "'" + QString(40, u'1') + "' is not a valid integer value";
     QTest::newRow("41 digits") << QString(41, u'1') << "'" + QString(40, u'1') + "…' is not a valid integer value";
 }
 
