@@ -4,6 +4,7 @@
 #include "imagelibrary.h"
 #include "pageimage.h"
 #include "printpreviewform.h"
+#include "previewglyphs.h"
 #include "ui_printpreviewform.h"
 
 #include <QAbstractItemView>
@@ -618,6 +619,25 @@ void TestPrintPreviewWnd::speedButtonGlyphsHaveDisabledState()
         QVERIFY2(!icon.isNull(), qPrintable(button->objectName()));
         QVERIFY(icon.pixmap(16, QIcon::Normal).toImage() != icon.pixmap(16, QIcon::Disabled).toImage());
     }
+
+    // Each state is drawn in the colour given for it, not greyed afterwards, at any density.
+    const auto inked = [](const QPixmap &pixmap, const QColor &colour) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += pixel.alpha() > 200 && pixel.rgb() == colour.rgb();
+            }
+        }
+        return count;
+    };
+    const QIcon glyph = PreviewGlyph(TPreviewGlyph::First, Qt::red, Qt::green);
+    QVERIFY(inked(glyph.pixmap(16, QIcon::Normal), Qt::red) > 0);
+    QCOMPARE(inked(glyph.pixmap(16, QIcon::Normal), Qt::green), 0);
+    QVERIFY(inked(glyph.pixmap(16, QIcon::Disabled), Qt::green) > 0);
+    QCOMPARE(inked(glyph.pixmap(16, QIcon::Disabled), Qt::red), 0);
+    QCOMPARE(glyph.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
 }
 
 void TestPrintPreviewWnd::keysReachEveryAction_data()
