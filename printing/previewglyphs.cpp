@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 constexpr int GlyphSize = 16;
@@ -102,8 +105,12 @@ public:
     }
 
     // QIcon asks for the size in device pixels already multiplied by scale, and sets the ratio itself.
+    // A tool button asks again at every paint: each size, mode and density is drawn once.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+        const auto key = std::make_tuple(size.width(), size.height(), int(mode), scale);
+        if (const auto drawn = FDrawn.find(key); drawn != FDrawn.end())
+            return drawn->second;
         QPixmap pixmap(qMax(size.width(), 1), qMax(size.height(), 1));
         pixmap.fill(Qt::transparent);
         {
@@ -111,6 +118,7 @@ public:
             paint(&painter, pixmap.rect(), mode, state);
         }
         pixmap.setDevicePixelRatio(scale);
+        FDrawn.emplace(key, pixmap);
         return pixmap;
     }
 
@@ -122,6 +130,7 @@ private:
     TPreviewGlyph FGlyph;
     QColor FColour;
     QColor FDisabledColour;
+    std::map<std::tuple<int, int, int, qreal>, QPixmap> FDrawn;
 };
 
 } // namespace
