@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -60,11 +61,21 @@ int main(int argc, char **argv)
         execvp(argv[1], argv + 1);
         _exit(127);
     }
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == MapNotify && !event.xmap.override_redirect)
+    /* Waits for the map, or for the program to end without one (which is no figure). */
+    struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    for (int mapped = 0; !mapped;) {
+        while (!mapped && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            mapped = event.type == MapNotify && !event.xmap.override_redirect;
+        }
+        if (mapped)
             break;
+        if (waitpid(pid, NULL, WNOHANG) == pid) {
+            fprintf(stderr, "mapwatch: %s ended without mapping a window\n", argv[1]);
+            return 1;
+        }
+        poll(&connection, 1, 100);
     }
     const double mapped = Now() - start;
     const long peak = PeakKib(pid);

@@ -10,14 +10,15 @@ for program in kalkulator-objetosci bench_barewidgets bench_mapwatch; do
     [[ -x $bin/$program ]] || { echo "Brak $bin/$program: najpierw cmake --build --preset default." >&2; exit 1; }
 done
 
-# An X server of our own, so that no window manager or other client takes part.
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+# An X server of our own, so that no window manager or other client takes part; it picks a free
+# display number and tells it.
+calc=$(mktemp) bare=$(mktemp) number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
-calc=$(mktemp) bare=$(mktemp)
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$calc" "$bare"' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$calc" "$bare" "$number"' EXIT
+for _ in $(seq 100); do [[ -s $number ]] && break; sleep 0.1; done
+[[ -s $number ]] || { echo "Xvfb nie wystartował." >&2; exit 1; }
+export DISPLAY=":$(head -1 "$number")" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
