@@ -5,6 +5,7 @@
 #include "conversioncalculation.h"
 #include "currentprinter.h"
 #include "libraryloader.h"
+#include "pageimage.h"
 #include "printing.h"
 #include "printpreviewform.h"
 #include "ui_printpreviewform.h"
@@ -95,16 +96,23 @@ void TestSoak::Round(int round, int conversions, int percent)
     }
 
     bool shown = false;
+    double drawnScale = 0;
+    int drawnWidth = 0;
     QTimer::singleShot(0, FPreview.get(), [&] {
         shown = FPreview->isVisible();
         if (percent != 100) {
             FPreview->controls()->CBScale->setEditText(QString::number(percent) + u'%');
             FPreview->DoSelectScale();
         }
+        // The round draws the page at its scale: the memory check is about pages of that size.
+        drawnScale = FPreview->Scale();
+        drawnWidth = FPreview->Image()->Picture().width();
         FPreview->controls()->BClose->click();
     });
     QCOMPARE(PreviewDocument(FScript, VolumeCalculator::DocTitle(), *FPreview), 2);
     QVERIFY(shown);
+    QCOMPARE(drawnScale, percent / 100.0);
+    QVERIFY2(drawnWidth >= 793 * percent / 100, qPrintable(QString::number(drawnWidth)));
     QCOMPARE(FPreview->Scale(), 1.0);
 }
 
