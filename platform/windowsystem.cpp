@@ -45,11 +45,15 @@ const char *OrNull(const QByteArray &bytes)
     return bytes.isNull() ? nullptr : bytes.constData();
 }
 
-void Pass(QtMessageHandler handler, const THeldMessage &message)
+// Passes the held messages on to the handler, in the order they came, and forgets them.
+void PassOn(QtMessageHandler handler, std::vector<THeldMessage> &held)
 {
-    const QMessageLogContext context(OrNull(message.File), message.Line, OrNull(message.Function),
-                                     OrNull(message.Category));
-    handler(message.Type, context, message.Text);
+    for (const THeldMessage &message : held) {
+        const QMessageLogContext context(OrNull(message.File), message.Line, OrNull(message.Function),
+                                         OrNull(message.Category));
+        handler(message.Type, context, message.Text);
+    }
+    held.clear();
 }
 
 // The one line for a platform that does not start, after what the environment asked Qt to start.
@@ -82,9 +86,7 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
     }
     if (type == QtFatalMsg) {
         // Some other end: what was held goes out first, then Qt's own last word.
-        for (const THeldMessage &message : state.Held)
-            Pass(state.Previous, message);
-        state.Held.clear();
+        PassOn(state.Previous, state.Held);
         lock.unlock();
         state.Previous(type, context, text);
         return;
@@ -124,6 +126,5 @@ TWindowSystemCheck::~TWindowSystemCheck()
         qInstallMessageHandler(state.Previous);
         held.swap(state.Held);
     }
-    for (const THeldMessage &message : held)
-        Pass(state.Previous, message);
+    PassOn(state.Previous, held);
 }
