@@ -276,15 +276,21 @@ void TestAccessibility::aboutAndLicenceOpenOnFirstStopAndCloseWithEscape()
     QString focus;
     QDialog *window = licence ? static_cast<QDialog *>(FLicence) : static_cast<QDialog *>(FAbout);
     bool wasShown = false;
-    QTimer::singleShot(50, window, [&] {
+    bool active = false;
+    QTimer::singleShot(0, window, [&] {
         wasShown = window->isVisible();
-        focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+        // On a slow machine the timer can come round before the window system has made the
+        // window active; the keys are the user's only once it is.
+        active = QTest::qWaitForWindowActive(window);
+        QWidget *focused = QApplication::focusWidget();
+        focus = focused && focused->window() == window ? focused->objectName() : QString();
+        QTest::keyClick(focused ? focused : window, Qt::Key_Escape);
         // Should Escape fail, the test must not hang.
         QTimer::singleShot(500, window, [window] { window->done(42); });
     });
     const int result = window->exec();
     QVERIFY(wasShown);
+    QVERIFY(active);
     QCOMPARE(focus, firstFocus);
     QCOMPARE(result, int(QDialog::Rejected));
 }
