@@ -195,10 +195,8 @@ int RunCommandLine(int argc, char **argv)
 
     try {
         return Run(arguments);
-    } catch (const Exception &error) {
-        Write(stderr, ExceptionDisplayText(error.Message()) + QLatin1Char('\n'));
     } catch (const std::exception &error) {
-        Write(stderr, ExceptionDisplayText(QString::fromLocal8Bit(error.what())) + QLatin1Char('\n'));
+        Write(stderr, ExceptionDisplayText(ExceptionMessage(error)) + QLatin1Char('\n'));
     }
     return 1;
 }

@@ -44,6 +44,12 @@ public:
     using Exception::Exception;
 };
 
+// What an escaped exception tells the user: an Exception's own message, the out-of-memory text
+// for std::bad_alloc (never "std::bad_alloc"), else what() of any other std::exception.
+QString ExceptionMessage(const std::exception &error);
+// What the user is told when memory runs out.
+QString OutOfMemoryText();
+
 // The text the exception display shows: the message with "." appended when its last character
 // is above '.' in code order; an empty message stays empty.
 QString ExceptionDisplayText(QString message);

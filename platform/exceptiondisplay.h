@@ -9,9 +9,7 @@
 // The application's exception display: an error box captioned with the application title,
 // showing the message with a full stop added where it lacks one.
 
-// Shows an escaped exception: Exception's message, else what() of any other std::exception.
+// Shows an escaped exception with the message ExceptionMessage gives it.
 void ShowException(const std::exception &error);
-// What the user is told when memory runs out (std::bad_alloc).
-QString OutOfMemoryText();
 // Shows a thrown object that is no std::exception: an error box with an empty message.
 void ShowUnknownException();
