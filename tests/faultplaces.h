@@ -1,7 +1,8 @@
 #pragma once
 
 // Places where a file cannot be written, made for one test and gone with it: a folder standing
-// where the file should be, a read-only folder, a full device, a full disk.
+// where the file should be, a read-only folder, a full device, a full disk. Entries() lists the
+// folder a failed write must leave as it was: the target's, or for the device the temporary one.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -42,6 +43,12 @@ public:
             Target = QStringLiteral("/dev/full");
             if (!QFile::exists(Target))
                 Unavailable = QStringLiteral("no /dev/full here");
+            // A device is written through a temporary file in the temporary folder: the test's
+            // own, so that a left-over one shows.
+            FFolder = root.filePath(QStringLiteral("tmp"));
+            root.mkdir(QStringLiteral("tmp"));
+            FOldTemp = qgetenv("TMPDIR");
+            FTempSet = qputenv("TMPDIR", QFile::encodeName(FFolder));
             break;
         case TFaultPlaceKind::FullDisk:
             FFolder = root.filePath(QStringLiteral("full"));
@@ -66,6 +73,10 @@ public:
             QProcess::execute(QStringLiteral("umount"), {FFolder});
         if (FKind == TFaultPlaceKind::ReadOnlyFolder && !FMounted)
             QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (FTempSet && FOldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else if (FTempSet)
+            qputenv("TMPDIR", FOldTemp);
     }
 
     TFaultPlace(const TFaultPlace &) = delete;
@@ -85,7 +96,10 @@ public:
     {
         if (FFolder.isEmpty())
             return Expected();
-        return QDir(FFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        // In the temporary folder only files count: Qt makes its runtime folder there when the
+        // session has none.
+        const QDir::Filters kinds = FKind == TFaultPlaceKind::FullDevice ? QDir::Files : QDir::AllEntries;
+        return QDir(FFolder).entryList(kinds | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     // The earlier report is untouched (only for a full disk; true elsewhere).
     bool OldReportKept() const
@@ -123,6 +137,8 @@ private:
     QTemporaryDir FRoot;
     QString FFolder;
     bool FMounted = false;
+    QByteArray FOldTemp; // TMPDIR as it was; null when it was not set
+    bool FTempSet = false;
 };
 
 // The rows every write-fault test runs: the place and the reason its message must give.

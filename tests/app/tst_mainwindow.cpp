@@ -214,6 +214,7 @@ void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
         QTRY_VERIFY(watcher.Seen());
     }
     QVERIFY2(text.startsWith(QStringLiteral("Nie można zapisać pliku „/dev/full”")), qPrintable(text));
+    QCOMPARE(full.Entries(), full.Expected());
     // Nothing is lost: the result, the report and its buttons stay.
     QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
     QCOMPARE(print->Script, report);
