@@ -44,9 +44,3 @@ TLicenceWnd &TCalculatorWindows::licenceWindow()
     createSharedWindows();
     return *FLicenceWnd;
 }
-
-TPrintPreviewWnd &TCalculatorWindows::previewWindow()
-{
-    createSharedWindows();
-    return *FPrintPreviewWnd;
-}

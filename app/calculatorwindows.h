@@ -25,7 +25,6 @@ public:
     TCLV290ZELVANO25_VU &mainWindow() const { return *FMainWnd; }
     TAboutWnd &aboutWindow();
     TLicenceWnd &licenceWindow();
-    TPrintPreviewWnd &previewWindow();
 
 private:
     // Declared so that the main window, which borrows the others, goes last.
