@@ -57,8 +57,8 @@ extern "C" int KalkRunWindowProgram(int argc, char **argv)
     try {
         const auto run = reinterpret_cast<KalkRunApplication_t>(WindowLibraryEntry("KalkRunApplication"));
         return run(argc, argv);
-    } catch (const Exception &error) {
-        std::fprintf(stderr, "%s\n", ExceptionDisplayText(error.Message()).toUtf8().constData());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", ExceptionDisplayText(ExceptionMessage(error)).toUtf8().constData());
         return 1;
     }
 }
