@@ -10,9 +10,17 @@ QStringList &Said()
     return said;
 }
 
-void Record(QtMsgType, const QMessageLogContext &, const QString &text)
+// The category each message came with: the held ones keep theirs.
+QStringList &Categories()
+{
+    static QStringList categories;
+    return categories;
+}
+
+void Record(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
     Said() << text;
+    Categories() << QString::fromLatin1(context.category);
 }
 
 } // namespace
@@ -35,8 +43,10 @@ private slots:
             QVERIFY(Said().isEmpty());
         }
         qWarning("after");
-        qInstallMessageHandler(testHandler);
+        // The check gave back the handler it found.
+        QVERIFY(qInstallMessageHandler(testHandler) == Record);
         QCOMPARE(Said(), (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("after")}));
+        QCOMPARE(Categories(), QStringList(3, QStringLiteral("default")));
     }
 };
 
