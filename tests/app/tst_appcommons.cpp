@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("link, resolved") << "@/links/program" << "" << "A B/program";
         QTest::newRow("bare name on the search path") << "program" << "/nowhere:@/A B" << "A B/program";
         QTest::newRow("first executable match wins") << "program" << "@/plain:@/links:@/A B" << "A B/program";
+        QTest::newRow("of two different programs, the first") << "program" << "@/A B:@/other" << "A B/program";
         QTest::newRow("not executable there: skipped") << "program" << "@/plain" << "";
         QTest::newRow("empty and relative entries never mean the current directory")
             << "program" << ":.:A B:./A B" << "";
@@ -146,6 +147,11 @@ private slots:
         QFile plain(root + QStringLiteral("/plain/program"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
+        QVERIFY(QDir(root).mkpath(QStringLiteral("other")));
+        QFile other(root + QStringLiteral("/other/program"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QVERIFY(other.setPermissions(other.permissions() | QFileDevice::ExeOwner));
         // The fixture's root is the current directory: "A B/program" is there too.
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(root));
