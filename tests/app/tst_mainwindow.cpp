@@ -48,6 +48,7 @@ private slots:
 
     void opensWithGallonsToLitresAndNothingToPrint();
     void usesTheDesignsFontsAndLeavesTheDesktopsToOtherWindows();
+    void mainWindowThatCannotBeMadeLeavesTheDesktopsFont();
     void convertsOnEnter();
     void textsFitTheirControls();
     void conversionErrorIsShownByApplicationAndProgramGoesOn_data();
@@ -131,6 +132,22 @@ void TestMainWindow::usesTheDesignsFontsAndLeavesTheDesktopsToOtherWindows()
     }
     const QWidget later;
     QCOMPARE(later.font(), desktopFont);
+}
+
+// A main window that cannot be made (its unit table unreadable) raises, and the error box that
+// tells why is shown in the desktop's font, not in the one lent for the making.
+void TestMainWindow::mainWindowThatCannotBeMadeLeavesTheDesktopsFont()
+{
+    Q_CLEANUP_RESOURCE(kalk_units);
+    bool raised = false;
+    try {
+        const TCalculatorWindows windows;
+    } catch (const std::exception &) {
+        raised = true;
+    }
+    Q_INIT_RESOURCE(kalk_units);
+    QVERIFY(raised);
+    QCOMPARE(QApplication::font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 void TestMainWindow::convertsOnEnter()
