@@ -89,6 +89,11 @@ void TestCurrentDirectory::initTestCase()
     // A program of the same name in the current directory, for a search path that names ".".
     Copy(marker, Path(QStringLiteral("user/work/kalkulator-objetosci")),
          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+
+    // A stand-in that does load is seen: the empty lists below mean that none of them ran.
+    Copy(marker, app + QStringLiteral("strconv.so"));
+    const TRun seen = Run(app + QStringLiteral("kalkulator-objetosci"), {"1", "l", "ml"}, Environment());
+    QCOMPARE(seen.Loaded, QStringList{"strconv.so"});
 }
 
 void TestCurrentDirectory::init()
