@@ -283,6 +283,9 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
     environment.insert(QStringLiteral("KALK_PROGRAM"), Path(QStringLiteral("inst/app/") + program));
     environment.insert(QStringLiteral("KALK_ARGV0"), argument0);
     environment.insert(QStringLiteral("KALK_PATH"), searchPath);
+    // The window's toolkit says where it looks for plugins: never in the current directory.
+    if (program == QLatin1String("loaderprobe"))
+        environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
     const QStringList arguments = program == QLatin1String("loaderprobe") ? QStringList{}
                                                                           : QStringList{"1", "l", "ml"};
     const QString script = QStringLiteral(
@@ -291,6 +294,7 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
     const TRun run = Run(QStringLiteral("unshare"),
                          QStringList{"-m", "/bin/bash", "-c", script, "bash"} + arguments, environment);
     QCOMPARE(run.Loaded, QStringList{});
+    QVERIFY2(!run.Err.contains(Path(QStringLiteral("user/work"))), qPrintable(run.Err));
     QCOMPARE(run.Out, out);
     if (err != QLatin1String("*"))
         QCOMPARE(run.Err, err);
