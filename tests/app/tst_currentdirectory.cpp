@@ -1,10 +1,11 @@
 // The real program started from a current directory full of planted libraries: stand-ins named
 // like the family modules, the program's own libraries and its system libraries, there and in the
 // folder's ../Shared/. Each stand-in records being loaded, so a test sees any of them run.
+#include "watchedrun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,18 +40,11 @@ private slots:
     void withoutItsCoreLibraryStopsWithOneMessage();
 
 private:
-    struct TRun
-    {
-        int ExitCode = -1;
-        QString Out;
-        QString Err;
-        QStringList Loaded;
-    };
-
     QString Path(const QString &relative) const { return FRoot.filePath(relative); }
     void Copy(const QString &from, const QString &to, QFile::Permissions permissions = {}) const;
     QProcessEnvironment Environment() const;
-    TRun Run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment) const;
+    TWatchedRun Run(const QString &program, const QStringList &arguments,
+                    const QProcessEnvironment &environment) const;
 
     QString FBin;
     QTemporaryDir FRoot;
@@ -92,7 +86,7 @@ void TestCurrentDirectory::initTestCase()
 
     // A stand-in that does load is seen: the empty lists below mean that none of them ran.
     Copy(marker, app + QStringLiteral("strconv.so"));
-    const TRun seen = Run(app + QStringLiteral("kalkulator-objetosci"), {"1", "l", "ml"}, Environment());
+    const TWatchedRun seen = Run(app + QStringLiteral("kalkulator-objetosci"), {"1", "l", "ml"}, Environment());
     QCOMPARE(seen.Loaded, QStringList{"strconv.so"});
 }
 
@@ -109,33 +103,16 @@ QProcessEnvironment TestCurrentDirectory::Environment() const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("KALK_LOAD_MARKER"), Path(QStringLiteral("loaded.txt")));
     environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
     return environment;
 }
 
-TestCurrentDirectory::TRun TestCurrentDirectory::Run(const QString &program, const QStringList &arguments,
-                                                     const QProcessEnvironment &environment) const
+// From the planted current directory.
+TWatchedRun TestCurrentDirectory::Run(const QString &program, const QStringList &arguments,
+                                      const QProcessEnvironment &environment) const
 {
-    QFile::remove(Path(QStringLiteral("loaded.txt")));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(Path(QStringLiteral("user/work")));
-    process.start(program, arguments);
-    TRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    // A crash shows as -1, never as an exit code.
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    QFile loaded(Path(QStringLiteral("loaded.txt")));
-    if (loaded.open(QIODevice::ReadOnly))
-        run.Loaded = QString::fromUtf8(loaded.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    return run;
+    return RunWatched(program, arguments, environment, Path(QStringLiteral("user/work")),
+                      Path(QStringLiteral("loaded.txt")));
 }
 
 void TestCurrentDirectory::neverLoadsFromCurrentDirectory_data()
@@ -201,7 +178,7 @@ void TestCurrentDirectory::neverLoadsFromCurrentDirectory()
                                                            : Path(QStringLiteral("inst/app/") + program);
     const QStringList arguments = program == QLatin1String("loaderprobe") ? QStringList{}
                                                                           : QStringList{"1", "l", "ml"};
-    const TRun run = Run(file, arguments, Environment());
+    const TWatchedRun run = Run(file, arguments, Environment());
     QCOMPARE(run.Loaded, QStringList{});
     QCOMPARE(run.Out, out);
     if (err != QLatin1String("*"))
@@ -224,7 +201,7 @@ void TestCurrentDirectory::withoutItsCoreLibraryStopsWithOneMessage()
 
     const QString alone = Path(QStringLiteral("inst/alone/kalkulator-objetosci"));
     Copy(FBin + QStringLiteral("kalkulator-objetosci"), alone);
-    const TRun run = Run(alone, arguments, Environment());
+    const TWatchedRun run = Run(alone, arguments, Environment());
     QCOMPARE(run.Loaded, QStringList{});
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Out, QString());
@@ -291,8 +268,8 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
     const QString script = QStringLiteral(
         "mount -t tmpfs kalk-no-proc /proc || exit 90\n"
         "PATH=$KALK_PATH exec -a \"$KALK_ARGV0\" \"$KALK_PROGRAM\" \"$@\"\n");
-    const TRun run = Run(QStringLiteral("unshare"),
-                         QStringList{"-m", "/bin/bash", "-c", script, "bash"} + arguments, environment);
+    const TWatchedRun run = Run(QStringLiteral("unshare"),
+                                QStringList{"-m", "/bin/bash", "-c", script, "bash"} + arguments, environment);
     QCOMPARE(run.Loaded, QStringList{});
     QVERIFY2(!run.Err.contains(Path(QStringLiteral("user/work"))), qPrintable(run.Err));
     QCOMPARE(run.Out, out);

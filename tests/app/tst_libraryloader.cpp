@@ -1,9 +1,9 @@
 #include "appcommons.h"
+#include "watchedrun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,21 +26,13 @@ private slots:
     void saysSoWithoutDisplay();
 
 private:
-    struct TRun
-    {
-        int ExitCode = -1;
-        QStringList Output;
-        QString Errors;
-        QStringList Loaded; // stand-in modules that were loaded
-    };
-
     // Module entries: "strconv" a copy of the real module, "strconv=marker" the stand-in that
     // records its loading, "strconv=link" a link to the real module, "strconv=broken" a dangling link;
     // faults: "=cut" its first 4096 bytes, "=text" not ELF, "=machine" another architecture,
     // "=class" 32-bit, "=lacking" one entry point missing, "=mode000" and "=mode666" (mode 0666).
     void Place(const QStringList &modules, const QString &folder) const;
     void PlaceFault(const QString &name, const QString &kind, const QString &target) const;
-    TRun Run(const QString &program, const QProcessEnvironment &environment) const;
+    TWatchedRun Run(const QString &program, const QProcessEnvironment &environment) const;
     QProcessEnvironment Environment() const;
 
     QString FBin;
@@ -103,33 +95,16 @@ QProcessEnvironment TestLibraryLoader::Environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("KALK_LOAD_MARKER"), FRoot.filePath(QStringLiteral("loaded.txt")));
     // The copies of the program find the program's own libraries in the build's folder.
     environment.insert(QStringLiteral("LD_LIBRARY_PATH"), FBin);
     return environment;
 }
 
-TestLibraryLoader::TRun TestLibraryLoader::Run(const QString &program, const QProcessEnvironment &environment) const
+TWatchedRun TestLibraryLoader::Run(const QString &program, const QProcessEnvironment &environment) const
 {
-    QFile::remove(FRoot.filePath(QStringLiteral("loaded.txt")));
     QDir().mkpath(FRoot.filePath(QStringLiteral("work")));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(FRoot.filePath(QStringLiteral("work")));
-    process.start(program, {});
-    TRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Output = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    run.Errors = QString::fromUtf8(process.readAllStandardError());
-    QFile loaded(FRoot.filePath(QStringLiteral("loaded.txt")));
-    if (loaded.open(QIODevice::ReadOnly))
-        run.Loaded = QString::fromUtf8(loaded.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    return run;
+    return RunWatched(program, {}, environment, FRoot.filePath(QStringLiteral("work")),
+                      FRoot.filePath(QStringLiteral("loaded.txt")));
 }
 
 void TestLibraryLoader::loadsFromProgramFolderThenShared_data()
@@ -176,8 +151,8 @@ void TestLibraryLoader::loadsFromProgramFolderThenShared()
     Place(shared, sharedFolder);
     QVERIFY(QFile::copy(FBin + QStringLiteral("loaderprobe"), app + QStringLiteral("/kalkulator-objetosci")));
 
-    const TRun run = Run(app + QStringLiteral("/kalkulator-objetosci"), Environment());
-    QCOMPARE(run.Output, output);
+    const TWatchedRun run = Run(app + QStringLiteral("/kalkulator-objetosci"), Environment());
+    QCOMPARE(run.OutLines(), output);
     QCOMPARE(run.ExitCode, 0);
     const bool standInBeside = beside.contains(QStringLiteral("docrender=marker"));
     QCOMPARE(run.Loaded, standInBeside ? QStringList{"docrender.so"} : QStringList{});
@@ -213,11 +188,11 @@ void TestLibraryLoader::refusesFaultyModuleAtStartUp()
         QCOMPARE(::chmod(QFile::encodeName(sharedFolder).constData(), 0777), 0);
     QVERIFY(QFile::copy(FBin + QStringLiteral("loaderprobe"), app + QStringLiteral("/kalkulator-objetosci")));
 
-    const TRun run = Run(app + QStringLiteral("/kalkulator-objetosci"), Environment());
-    QCOMPARE(run.Output, QStringList{QStringLiteral(
-                             "message: Nie można załadować biblioteki geometrics.so lub jej wersja jest "
-                             "nieprawidłowa. Program nie może kontynuować pracy. Ponowna instalacja programu "
-                             "może rozwiązać problem.")});
+    const TWatchedRun run = Run(app + QStringLiteral("/kalkulator-objetosci"), Environment());
+    QCOMPARE(run.OutLines(), QStringList{QStringLiteral(
+                                 "message: Nie można załadować biblioteki geometrics.so lub jej wersja jest "
+                                 "nieprawidłowa. Program nie może kontynuować pracy. Ponowna instalacja "
+                                 "programu może rozwiązać problem.")});
     QCOMPARE(run.ExitCode, 0); // -1 for a crash
     QCOMPARE(run.Loaded, QStringList{});
 }
@@ -234,8 +209,8 @@ void TestLibraryLoader::findsModulesBesideProgramStartedThroughLink()
     QVERIFY(QFile::link(QStringLiteral("../lib/kalkulator-objetosci/kalkulator-objetosci"),
                         launchers + QStringLiteral("/kalkulator-objetosci")));
 
-    const TRun run = Run(launchers + QStringLiteral("/kalkulator-objetosci"), Environment());
-    QCOMPARE(run.Output, QStringList{QStringLiteral("window: ") + MyApp()->Title()});
+    const TWatchedRun run = Run(launchers + QStringLiteral("/kalkulator-objetosci"), Environment());
+    QCOMPARE(run.OutLines(), QStringList{QStringLiteral("window: ") + MyApp()->Title()});
     QCOMPARE(run.ExitCode, 0);
 }
 
@@ -245,11 +220,11 @@ void TestLibraryLoader::saysSoWithoutDisplay()
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
 
-    const TRun run = Run(FBin + QStringLiteral("loaderprobe"), environment);
+    const TWatchedRun run = Run(FBin + QStringLiteral("loaderprobe"), environment);
     QCOMPARE(run.ExitCode, 1);
-    QVERIFY(run.Output.isEmpty());
-    QCOMPARE(run.Errors.count(u'\n'), 1);
-    QVERIFY2(run.Errors.contains(QStringLiteral("ekranu graficznego")), qPrintable(run.Errors));
+    QVERIFY(run.OutLines().isEmpty());
+    QCOMPARE(run.Err.count(u'\n'), 1);
+    QVERIFY2(run.Err.contains(QStringLiteral("ekranu graficznego")), qPrintable(run.Err));
 }
 
 QTEST_GUILESS_MAIN(TestLibraryLoader)
