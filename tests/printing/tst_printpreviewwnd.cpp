@@ -638,6 +638,12 @@ void TestPrintPreviewWnd::speedButtonGlyphsHaveDisabledState()
     QVERIFY(inked(glyph.pixmap(16, QIcon::Disabled), Qt::green) > 0);
     QCOMPARE(inked(glyph.pixmap(16, QIcon::Disabled), Qt::red), 0);
     QCOMPARE(glyph.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+
+    // A button asks at every paint: the same size, state and density is drawn once and handed out again.
+    QCOMPARE(glyph.pixmap(16, QIcon::Normal).cacheKey(), glyph.pixmap(16, QIcon::Normal).cacheKey());
+    QCOMPARE(glyph.pixmap(16, QIcon::Disabled).cacheKey(), glyph.pixmap(16, QIcon::Disabled).cacheKey());
+    QVERIFY(glyph.pixmap(16, QIcon::Normal).cacheKey() != glyph.pixmap(16, QIcon::Disabled).cacheKey());
+    QCOMPARE(glyph.pixmap(QSize(16, 16), 2.0).cacheKey(), glyph.pixmap(QSize(16, 16), 2.0).cacheKey());
 }
 
 void TestPrintPreviewWnd::keysReachEveryAction_data()
