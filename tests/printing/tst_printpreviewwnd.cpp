@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -157,6 +158,7 @@ private slots:
     void turningPageScrollsBackToTopLeft();
     void smallPageIsCentredInScrollBox();
     void titleGoesIntoCaption();
+    void scaleBoxTextKeepsItsRoomWhenTheStyleChanges();
     void printerButtonOpensSetupOfCurrentPrinter();
     void speedButtonGlyphsHaveDisabledState();
     void keysReachEveryAction_data();
@@ -588,6 +590,26 @@ void TestPrintPreviewWnd::titleGoesIntoCaption()
     window.SetTitle(QStringLiteral("Konwersja jednostek objętości"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Podgląd wydruku [Konwersja jednostek objętości]"));
     QCOMPARE(window.Title(), QStringLiteral("Konwersja jednostek objętości"));
+}
+
+// Adwaita gives every line edit it polishes 8 px of text margin a side, which the narrow scale box
+// cannot spare; a style that comes after the window was set up polishes the box again.
+void TestPrintPreviewWnd::scaleBoxTextKeepsItsRoomWhenTheStyleChanges()
+{
+    const std::unique_ptr<QStyle> adwaita(QStyleFactory::create(QStringLiteral("Adwaita")));
+    if (!adwaita)
+        QSKIP("The Adwaita style (adwaita-qt6) is not installed.");
+    QLineEdit plain;
+    plain.ensurePolished();
+    plain.setStyle(adwaita.get());
+    // The style still adds margins to the line edits it polishes, so the check below means something.
+    QVERIFY(plain.textMargins() != QMargins());
+
+    TPrintPreviewWnd window;
+    window.ensurePolished();
+    QLineEdit *edit = window.controls()->CBScale->lineEdit();
+    edit->setStyle(adwaita.get());
+    QCOMPARE(edit->textMargins(), QMargins());
 }
 
 void TestPrintPreviewWnd::printerButtonOpensSetupOfCurrentPrinter()
