@@ -12,11 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPrinter>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <optional>
@@ -91,12 +89,6 @@ private:
 
     QByteArray FMarkup;
 };
-
-std::uint32_t ScreenResolution()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? static_cast<std::uint32_t>(qRound(screen->logicalDotsPerInchY())) : 96u;
-}
 
 DR_BOOL DOCREND_CALL PreviewPageBreak(PAGEBREAKPARAMS *Params)
 {

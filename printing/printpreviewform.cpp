@@ -9,6 +9,7 @@
 #include "messageboxes.h"
 #include "pageimage.h"
 #include "previewglyphs.h"
+#include "screenpage.h"
 
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
@@ -108,12 +108,6 @@ constexpr qint64 PictureBudget = qint64{256} << 20;
 constexpr qint64 MaxPictureSide = 32768;
 
 const char *const PageNotDrawnMessage = "Nie można wyświetlić tej strony: jej obraz nie mieści się w pamięci.";
-
-int ScreenResolution()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-}
 
 } // namespace
 
@@ -403,7 +397,7 @@ bool TPrintPreviewWnd::DrawPage()
     DOCRENDER record{};
     record.hDevice = 0;
     record.hCanvas = CanvasHandle(canvas);
-    record.uResolution = static_cast<std::uint32_t>(ScreenResolution());
+    record.uResolution = ScreenResolution();
     record.uPhysicalWidth = static_cast<std::uint32_t>(FPageWidth);
     record.uPhysicalHeight = static_cast<std::uint32_t>(FPageHeight);
     record.uFirstPage = static_cast<std::uint32_t>(FCurrentPage + 1);

@@ -1,7 +1,19 @@
 #pragma once
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSize>
 #include <QtGlobal>
+
+#include <cstdint>
+
+// The resolution pages are laid out and drawn at on screen: the primary screen's logical vertical
+// dots per inch, 96 without a screen. Pagination and drawing must use the same.
+inline std::uint32_t ScreenResolution()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<std::uint32_t>(qRound(screen->logicalDotsPerInchY())) : 96u;
+}
 
 // The printer's whole sheet in screen pixels: each dimension times the screen resolution, divided
 // by the printer's vertical resolution, formed in 64 bits and rounded down. Empty for a zero resolution.
