@@ -2,6 +2,7 @@
 // The input's tail holds the numbers (FuzzedDataProvider reads them from the end); its head is
 // either whole markup or, more often, the text of paragraphs put into a document with a page
 // element and a class made from those numbers, so that most inputs reach the paginator.
+#include "../fuzzcheck.h"
 #include "docrender.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,16 +26,6 @@ extern "C" const char *__lsan_default_suppressions()
 }
 
 namespace {
-
-// A broken rule stops the run with its line, so a finding says which rule it broke.
-void CheckAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_pagination: check at line %d failed\n", line);
-        std::abort();
-    }
-}
-#define Check(condition) CheckAt((condition), __LINE__)
 
 // The page-break procedure's view of one rendering: how often it was called and when it stops.
 struct TPageBreaks

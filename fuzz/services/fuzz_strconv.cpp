@@ -1,6 +1,7 @@
 // The three strconv entry points the program calls, at every capacity, and the program's wrappers
 // over them. The input: one byte of capacity, one byte of entity flags, then the text, read once as
 // UTF-8 bytes and once as UTF-16 units (embedded NULs included, to check where reading stops).
+#include "../fuzzcheck.h"
 #include "../units/fuzzerfolder.h"
 
 // The module's own header, with the prototypes of its entry points (STRCONV_LIBRARY).
@@ -10,23 +11,11 @@
 #include <QString>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
-
-// A broken rule stops the run with its line, so a finding says which rule it broke.
-void CheckAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_strconv: check at line %d failed\n", line);
-        std::abort();
-    }
-}
-#define Check(condition) CheckAt((condition), __LINE__)
 
 // UTF-16 units as they are; QString::fromUtf16 would take a leading U+FFFE as a byte order mark.
 QString Units(const std::u16string &units)

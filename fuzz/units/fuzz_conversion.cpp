@@ -1,6 +1,7 @@
 // One "OBLICZ" from typed text to the shown result, through the program's own volume table, in a
 // few number formats. The input: one byte for the locale, two for the source and destination units,
 // then the typed text as UTF-8.
+#include "../fuzzcheck.h"
 #include "fuzzerfolder.h"
 
 #include "conversioncalculation.h"
@@ -14,23 +15,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 using namespace Unitsconverter;
 
 namespace {
-
-// A broken rule stops the run with its line, so a finding says which rule it broke.
-void CheckAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_conversion: check at line %d failed\n", line);
-        std::abort();
-    }
-}
-#define Check(condition) CheckAt((condition), __LINE__)
 
 std::unique_ptr<TVolumeUnitsConverter> Converter;
 
