@@ -170,16 +170,25 @@ std::basic_string<T> Run(std::uint32_t capacity, Call call, std::uint8_t &result
     return std::basic_string<T>(buffer.get(), length);
 }
 
+// Runs an entry point with a capacity that always suffices: nothing may be cut.
+template <typename T, typename Call>
+std::basic_string<T> RunWhole(std::uint32_t capacity, Call call)
+{
+    std::uint8_t result = 0;
+    std::basic_string<T> whole = Run<T>(capacity, call, result);
+    Check(result == 1);
+    return whole;
+}
+
 // The whole result (with a capacity that always suffices) against a result at capacity: the cut
 // result is the longest prefix of whole pieces, no piece being longer than maxPiece units.
 template <typename T, typename Call, typename BoundaryCheck>
 std::basic_string<T> CheckCapacities(std::uint32_t ample, std::uint32_t capacity, std::size_t maxPiece, Call call,
                                      BoundaryCheck boundary)
 {
-    std::uint8_t result = 0;
-    const std::basic_string<T> full = Run<T>(ample, call, result);
-    Check(result == 1);
+    const std::basic_string<T> full = RunWhole<T>(ample, call);
     Check(full.size() < ample);
+    std::uint8_t result = 0;
     const std::basic_string<T> cut = Run<T>(capacity, call, result);
     if (capacity == 0)
         return full;
@@ -221,17 +230,13 @@ void CheckEntryPoints(const std::string &bytes, const std::u16string &units, std
     Check(ValidUtf8(encoded));
 
     // The round trips: decoding what was encoded gives the text back (unpaired surrogates as U+FFFD).
-    std::uint8_t result = 0;
-    const std::u16string back = Run<char16_t>(
+    const std::u16string back = RunWhole<char16_t>(
         static_cast<std::uint32_t>(encoded.size() + 1),
-        [&](char16_t **out, std::uint32_t size) { return StrConv_UTF8ToUnicode(encoded.c_str(), out, size); },
-        result);
-    Check(result == 1);
+        [&](char16_t **out, std::uint32_t size) { return StrConv_UTF8ToUnicode(encoded.c_str(), out, size); });
     Check(back == WithReplacements(text16));
-    const std::string again = Run<char>(
+    const std::string again = RunWhole<char>(
         static_cast<std::uint32_t>(3 * decoded.size() + 1),
-        [&](char **out, std::uint32_t size) { return StrConv_UnicodeToUTF8(decoded.c_str(), out, size); }, result);
-    Check(result == 1);
+        [&](char **out, std::uint32_t size) { return StrConv_UnicodeToUTF8(decoded.c_str(), out, size); });
     if (validUtf8)
         Check(again == text8);
 
@@ -250,17 +255,16 @@ void CheckEntryPoints(const std::string &bytes, const std::u16string &units, std
         }
         Check(WellFormed16(filtered));
         // Read back as the renderer reads references, the filtered text is the text itself.
-        const std::u16string restored = Run<char16_t>(
+        const std::u16string restored = RunWhole<char16_t>(
             static_cast<std::uint32_t>(filtered.size() + 1),
-            [&](char16_t **out, std::uint32_t size) { return StrConv_FilterEntitiesOut(filtered.c_str(), out, size); },
-            result);
-        Check(result == 1);
+            [&](char16_t **out, std::uint32_t size) { return StrConv_FilterEntitiesOut(filtered.c_str(), out, size); });
         Check(restored == WithReplacements(text16));
     }
 
     // Unknown entity flags are refused, with the buffer left empty.
     const std::uint8_t unknown = entTypes & ~STRCONV_ENT_NUMERIC_NON_ASCII;
     if (unknown != 0 && capacity > 0) {
+        std::uint8_t result = 0;
         const std::u16string refused = Run<char16_t>(
             capacity,
             [&](char16_t **out, std::uint32_t size) {
@@ -276,28 +280,26 @@ void CheckWrappers(const std::string &bytes, const std::u16string &units)
 {
     const QByteArray source = QByteArray::fromStdString(bytes);
     const QString decoded = UTF8ToUnicode_2(source);
-    std::uint8_t result = 0;
     const std::string text8 = UpToNul(bytes);
-    const std::u16string direct = Run<char16_t>(
+    const std::u16string direct = RunWhole<char16_t>(
         static_cast<std::uint32_t>(text8.size() + 1),
-        [&](char16_t **out, std::uint32_t size) { return StrConv_UTF8ToUnicode(text8.c_str(), out, size); }, result);
+        [&](char16_t **out, std::uint32_t size) { return StrConv_UTF8ToUnicode(text8.c_str(), out, size); });
     Check(decoded.toStdU16String() == direct);
 
     const QString text = Units(units);
     const QByteArray encoded = UnicodeToUTF8_2(text);
     const std::u16string text16 = UpToNul(units);
-    const std::string directUtf8 = Run<char>(
+    const std::string directUtf8 = RunWhole<char>(
         static_cast<std::uint32_t>(3 * text16.size() + 1),
-        [&](char **out, std::uint32_t size) { return StrConv_UnicodeToUTF8(text16.c_str(), out, size); }, result);
+        [&](char **out, std::uint32_t size) { return StrConv_UnicodeToUTF8(text16.c_str(), out, size); });
     Check(encoded.toStdString() == directUtf8);
     Check(encoded.indexOf('\0') < 0);
 
     // What the document scripts do with every text: escape, then UTF-8.
     const QString filtered = FilterEntitiesIn_2(text, 0);
-    const std::u16string directFiltered = Run<char16_t>(
+    const std::u16string directFiltered = RunWhole<char16_t>(
         static_cast<std::uint32_t>(8 * text16.size() + 1),
-        [&](char16_t **out, std::uint32_t size) { return StrConv_FilterEntitiesIn(text16.c_str(), out, size, 0); },
-        result);
+        [&](char16_t **out, std::uint32_t size) { return StrConv_FilterEntitiesIn(text16.c_str(), out, size, 0); });
     Check(filtered.toStdU16String() == directFiltered);
     const QByteArray markup = UnicodeToUTF8_2(filtered);
     Check(!markup.contains('<') && !markup.contains('>') && !markup.contains('"'));
