@@ -52,19 +52,23 @@ uint32_t Capacity(qsizetype length, qsizetype unitsPerUnit)
     return uint32_t(length * unitsPerUnit + 1);
 }
 
-// The result buffer up to its first NUL; all of it when the library left none.
-void CutAtNul(QString &Result)
+// One conversion of a text of length units into a buffer of length * unitsPerUnit + 1 units, which
+// always suffices: call hands the buffer to the entry point, and Result gets the buffer up to its
+// first NUL (all of it when the library left none). An empty text needs no library.
+template <typename Text, typename Call>
+void Convert(qsizetype length, qsizetype unitsPerUnit, Text &Result, Call call)
 {
-    const qsizetype nul = Result.indexOf(QChar(u'\0'));
+    if (length == 0) {
+        Result.clear();
+        return;
+    }
+    RequireLoaded();
+    Text buffer(Capacity(length, unitsPerUnit), typename Text::value_type());
+    call(buffer.data(), uint32_t(buffer.size()));
+    const qsizetype nul = buffer.indexOf(typename Text::value_type());
     if (nul >= 0)
-        Result.truncate(nul);
-}
-
-void CutAtNul(QByteArray &Result)
-{
-    const qsizetype nul = Result.indexOf('\0');
-    if (nul >= 0)
-        Result.truncate(nul);
+        buffer.truncate(nul);
+    Result = buffer;
 }
 
 } // namespace
@@ -83,17 +87,11 @@ bool StrConvLoaded()
 
 void UTF8ToUnicode(const QByteArray &Source, QString &Result)
 {
-    if (Source.isEmpty()) {
-        Result.clear();
-        return;
-    }
-    RequireLoaded();
-    QString buffer(Capacity(Source.size(), 1), QChar(u'\0'));
-    char16_t *start = reinterpret_cast<char16_t *>(buffer.data());
-    // Source.constData() is NUL-terminated; an embedded NUL ends the text early.
-    StrConv_UTF8ToUnicode(Source.constData(), &start, uint32_t(buffer.size()));
-    CutAtNul(buffer);
-    Result = buffer;
+    Convert(Source.size(), 1, Result, [&](QChar *buffer, uint32_t capacity) {
+        char16_t *start = reinterpret_cast<char16_t *>(buffer);
+        // Source.constData() is NUL-terminated; an embedded NUL ends the text early.
+        StrConv_UTF8ToUnicode(Source.constData(), &start, capacity);
+    });
 }
 
 QString UTF8ToUnicode_2(const QByteArray &Source)
@@ -105,16 +103,9 @@ QString UTF8ToUnicode_2(const QByteArray &Source)
 
 void UnicodeToUTF8(const QString &Source, QByteArray &Result)
 {
-    if (Source.isEmpty()) {
-        Result.clear();
-        return;
-    }
-    RequireLoaded();
-    QByteArray buffer(Capacity(Source.size(), 6), '\0');
-    char *start = buffer.data();
-    StrConv_UnicodeToUTF8(reinterpret_cast<const char16_t *>(Source.utf16()), &start, uint32_t(buffer.size()));
-    CutAtNul(buffer);
-    Result = buffer;
+    Convert(Source.size(), 6, Result, [&](char *buffer, uint32_t capacity) {
+        StrConv_UnicodeToUTF8(reinterpret_cast<const char16_t *>(Source.utf16()), &buffer, capacity);
+    });
 }
 
 QByteArray UnicodeToUTF8_2(const QString &Source)
@@ -126,17 +117,10 @@ QByteArray UnicodeToUTF8_2(const QString &Source)
 
 void FilterEntitiesIn(const QString &Source, QString &Result, quint8 EntTypes)
 {
-    if (Source.isEmpty()) {
-        Result.clear();
-        return;
-    }
-    RequireLoaded();
-    QString buffer(Capacity(Source.size(), 8), QChar(u'\0'));
-    char16_t *start = reinterpret_cast<char16_t *>(buffer.data());
-    StrConv_FilterEntitiesIn(reinterpret_cast<const char16_t *>(Source.utf16()), &start,
-                             uint32_t(buffer.size()), EntTypes);
-    CutAtNul(buffer);
-    Result = buffer;
+    Convert(Source.size(), 8, Result, [&](QChar *buffer, uint32_t capacity) {
+        char16_t *start = reinterpret_cast<char16_t *>(buffer);
+        StrConv_FilterEntitiesIn(reinterpret_cast<const char16_t *>(Source.utf16()), &start, capacity, EntTypes);
+    });
 }
 
 QString FilterEntitiesIn_2(const QString &Source, quint8 EntTypes)
