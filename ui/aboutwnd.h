@@ -2,8 +2,6 @@
 
 #include "baseform.h"
 
-class QLabel;
-class QPushButton;
 class TLicenceWnd;
 
 namespace Ui {

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 namespace Ui {
 class TGoOnlineFrame;
 }
