@@ -19,8 +19,6 @@ public:
         FItems.push_back(std::move(item));
         return static_cast<int>(FItems.size()) - 1;
     }
-    // Takes ownership of item.
-    int Add(T *item) { return Add(std::unique_ptr<T>(item)); }
 
     void Clear() { FItems.clear(); }
 

@@ -14,15 +14,15 @@ using namespace Unitsconverter;
 
 namespace {
 
-TUnit *NewUnit(const QString &sysId, const QString &polishName, const QString &symbol)
+std::unique_ptr<TUnit> NewUnit(const QString &sysId, const QString &polishName, const QString &symbol)
 {
-    auto *unit = new TUnit;
+    auto unit = std::make_unique<TUnit>();
     unit->SysId = sysId;
-    auto *name = new TUnitName;
+    auto name = std::make_unique<TUnitName>();
     name->Lang = 0;
     name->Value = polishName;
-    unit->Names.Add(name);
-    unit->Symbols.Add(new TUnitSymbol(symbol));
+    unit->Names.Add(std::move(name));
+    unit->Symbols.Add(std::make_unique<TUnitSymbol>(symbol));
     unit->BaseUnits = 1;
     return unit;
 }
