@@ -63,10 +63,10 @@ TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText,
 
 QString UnitsRelationText(const TUnit &src, const TUnit &dst)
 {
-    const double factor = dst.BaseUnits == 0 ? 0 : static_cast<double>(src.BaseUnits / dst.BaseUnits);
+    const long double factor = dst.BaseUnits == 0 ? 0 : src.BaseUnits / dst.BaseUnits;
     // No factor exists for a destination of size 0 (or one beyond double range): say so, not "INF".
-    const QString factorText = dst.BaseUnits == 0 || !std::isfinite(factor) ? QStringLiteral("?")
-                                                                            : FormatNumber(factor, -1);
+    const QString factorText = dst.BaseUnits == 0 || !FitsDouble(factor) ? QStringLiteral("?")
+                                                                         : FormatNumber(factor, -1);
     return QStringLiteral("1 ") + src.GetShortLabel() + QStringLiteral(" = ") + factorText
            + QLatin1Char(' ') + dst.GetShortLabel();
 }
