@@ -280,6 +280,8 @@ void TestUnitsConverterFrame::calculatingTwiceGivesSameDocument()
     ConvertTenGallons();
     const QList<QByteArray> first = FFrame->controls()->PrintResultsFrame->Script;
     QVERIFY(first.join().contains("45,4609"));
+    // The document carries the title the frame was set up with.
+    QVERIFY(first.join().contains(QStringLiteral("<title>Konwersja jednostek objętości</title>").toUtf8()));
 
     QTest::mouseClick(FFrame->controls()->BCalculate, Qt::LeftButton);
     QCOMPARE(FFrame->controls()->PrintResultsFrame->Script, first);
