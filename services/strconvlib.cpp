@@ -39,7 +39,7 @@ KALK_STRCONV_ENTRY_POINTS(KALK_DEFINE_ENTRY_POINT)
 
 void RequireLoaded()
 {
-    if (!StrConv_UTF8ToUnicode)
+    if (!StrConvLoaded())
         throw Exception(FamilyLibraryFileName(TFamilyLibrary::StrConv) + QStringLiteral(" is not loaded"));
 }
 
