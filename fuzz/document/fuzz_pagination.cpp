@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 // fontconfig drops the patterns it caches on first use of a font; that is not the renderer's leak.
 extern "C" const char *__lsan_default_suppressions()
