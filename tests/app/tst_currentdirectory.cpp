@@ -38,6 +38,8 @@ private slots:
     void withoutProgramFolderStopsAtStrconv();
     void withoutItsCoreLibraryStopsWithOneMessage_data();
     void withoutItsCoreLibraryStopsWithOneMessage();
+    void refusesAWindowLibraryOthersCanChangeOrCutShort_data();
+    void refusesAWindowLibraryOthersCanChangeOrCutShort();
 
 private:
     QString Path(const QString &relative) const { return FRoot.filePath(relative); }
@@ -276,6 +278,43 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
     if (err != QLatin1String("*"))
         QCOMPARE(run.Err, err);
     QCOMPARE(run.ExitCode, exitCode);
+}
+
+void TestCurrentDirectory::refusesAWindowLibraryOthersCanChangeOrCutShort_data()
+{
+    QTest::addColumn<QString>("damage");
+
+    QTest::newRow("writable by every user") << QStringLiteral("open");
+    QTest::newRow("cut short by a copy") << QStringLiteral("cut");
+}
+
+// The window library is looked at before it is loaded, as the family modules are: the window
+// program stops with one line instead of running what others planted or dying of a damaged file.
+void TestCurrentDirectory::refusesAWindowLibraryOthersCanChangeOrCutShort()
+{
+    QFETCH(QString, damage);
+
+    const QString folder = Path(QStringLiteral("inst/") + damage + u'/');
+    Copy(FBin + QStringLiteral("kalkulator-objetosci"), folder + QStringLiteral("kalkulator-objetosci"));
+    Copy(FBin + QStringLiteral("libkalk_core.so"), folder + QStringLiteral("libkalk_core.so"));
+    const QString library = folder + QStringLiteral("libkalk_window.so");
+    if (damage == QLatin1String("open")) {
+        Copy(FBin + QStringLiteral("libkalk_window.so"), library);
+        QCOMPARE(::chmod(QFile::encodeName(library).constData(), 0666), 0);
+    } else {
+        QFile built(FBin + QStringLiteral("libkalk_window.so"));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QFile cut(library);
+        QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(cut.write(built.read(built.size() / 2)) > 0);
+    }
+
+    const TWatchedRun run = Run(folder + QStringLiteral("kalkulator-objetosci"), {}, Environment());
+    QCOMPARE(run.ExitCode, 1);
+    QCOMPARE(run.Out, QString());
+    QCOMPARE(run.Err, QStringLiteral("Nie można załadować biblioteki okna programu (%1: plik uszkodzony lub "
+                                     "zapisywalny dla innych użytkowników).\n")
+                          .arg(QFileInfo(library).canonicalFilePath()));
 }
 
 QTEST_GUILESS_MAIN(TestCurrentDirectory)
