@@ -19,10 +19,6 @@ using namespace Unitsconverter;
 
 namespace {
 
-// Shown when "OBLICZ" finds a list without a unit, which happens only when the owner named a
-// default unit that the table lacks.
-const QString NoUnitMessage = QStringLiteral("Należy wybrać jednostkę źródłową i docelową.");
-
 QString ZeroText()
 {
     return FormatNumber(0, 0);
@@ -110,7 +106,8 @@ void TUnitsConverterFrame::Calculate()
     TUnit *src = ui->SrcUnitFrame->GetSelectedUnit();
     TUnit *dst = ui->DstUnitFrame->GetSelectedUnit();
     if (!Converter || !src || !dst) {
-        ErrorMsg(NoUnitMessage);
+        // Happens only when the owner named a default unit that the table lacks.
+        ErrorMsg(NoUnitMessage());
         (src ? ui->DstUnitFrame : ui->SrcUnitFrame)->controls()->CBUnits->setFocus();
         return;
     }

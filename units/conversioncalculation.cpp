@@ -22,6 +22,11 @@ QString NonPositiveValueMessage()
     return QStringLiteral("Należy podać prawidłową dodatnią wartość źródłową.");
 }
 
+QString NoUnitMessage()
+{
+    return QStringLiteral("Należy wybrać jednostkę źródłową i docelową.");
+}
+
 TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText, TUnit *src, TUnit *dst)
 {
     TCalculation calculation;
@@ -37,7 +42,7 @@ TCalculation Calculate(const TUnitsConverter &converter, const QString &srcText,
     if (calculation.SrcValue < std::numeric_limits<double>::min())
         throw EConvertError(QStringLiteral("Wartość źródłowa jest zbyt mała."));
     if (!src || !dst)
-        throw EUnitsConverterRes(QStringLiteral("Należy wybrać jednostkę źródłową i docelową."));
+        throw EUnitsConverterRes(NoUnitMessage());
     // Dividing by a zero unit size would give infinity; the table is at fault, not the user.
     if (dst->BaseUnits == 0)
         throw EUnitsConverterRes(

@@ -8,6 +8,8 @@ namespace Unitsconverter {
 
 // The error text for a source value that is zero or negative.
 QString NonPositiveValueMessage();
+// The error text for a conversion without a source or a destination unit.
+QString NoUnitMessage();
 
 // One "OBLICZ": what the window and the command line both do with the typed source text.
 struct TCalculation
