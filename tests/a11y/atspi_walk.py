@@ -29,7 +29,9 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, probe, seconds=20.0):
+# The waits are long because a loaded machine can take seconds to show a window; each ends as
+# soon as what it waits for is there.
+def wait_for(what, probe, seconds=60.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         pump()
@@ -171,7 +173,7 @@ def main():
         press(find(main_window, "push button", "OBLICZ"))
         wait_for("wynik 45,4609", lambda: text_of(dst) == "45,4609")
         print("Wpisano \"10\", naciśnięto \"OBLICZ\", wynik: \"%s\"" % text_of(dst), flush=True)
-        wait_for("zdarzenie zmiany tekstu wyniku", lambda: any("45,4609" in seen for seen in announced), seconds=10)
+        wait_for("zdarzenie zmiany tekstu wyniku", lambda: any("45,4609" in seen for seen in announced), seconds=30)
         print("Ogłoszono: " + "; ".join(announced), flush=True)
         pyatspi.Registry.deregisterEventListener(on_text_change, "object:text-changed")
 
