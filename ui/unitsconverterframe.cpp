@@ -89,15 +89,13 @@ void TUnitsConverterFrame::UpdateUnitsRelation()
 
 void TUnitsConverterFrame::SrcUnitSelected(TUnitsDictionaryFrame *)
 {
-    ui->EDstValue->setText(ZeroText());
-    ui->PrintResultsFrame->ClearScript();
+    ClearResult();
     UpdateUnitsRelation();
 }
 
 void TUnitsConverterFrame::DstUnitSelected(TUnitsDictionaryFrame *)
 {
-    ui->EDstValue->setText(ZeroText());
-    ui->PrintResultsFrame->ClearScript();
+    ClearResult();
     UpdateUnitsRelation();
 }
 
@@ -179,6 +177,11 @@ void TUnitsConverterFrame::BCalculateClick()
 }
 
 void TUnitsConverterFrame::ESrcValueChange()
+{
+    ClearResult();
+}
+
+void TUnitsConverterFrame::ClearResult()
 {
     ui->EDstValue->setText(ZeroText());
     ui->PrintResultsFrame->ClearScript();

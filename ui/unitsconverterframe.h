@@ -54,6 +54,8 @@ protected:
 private:
     // Writes both value fields; the source's change handler is not run for a text set here.
     void SetValueTexts(const QString &srcText, const QString &dstText);
+    // A result that no longer belongs to the value and units shown: zero, and no report to print.
+    void ClearResult();
 
     Ui::TUnitsConverterFrame *ui;
     Unitsconverter::TUnitsConverter *Converter = nullptr; // borrowed
