@@ -44,7 +44,7 @@ private slots:
     void keepsSelectionForUnknownOrNullUnit();
     void refillingClearsSelection();
     void notifiesOnlyUsersChoice();
-    void usersChoiceWithoutHandlerOnlySelects();
+    void usersChoiceWithNothingConnectedOnlySelects();
     void listFollowsFrameWidth();
 
 private:
@@ -173,7 +173,7 @@ void TestUnitsDictionaryFrame::notifiesOnlyUsersChoice()
     QCOMPARE(FFrame->GetSelectedUnit(), FVolume->Units->FindBySysId(QStringLiteral("dal")));
 }
 
-void TestUnitsDictionaryFrame::usersChoiceWithoutHandlerOnlySelects()
+void TestUnitsDictionaryFrame::usersChoiceWithNothingConnectedOnlySelects()
 {
     FFrame->show();
     QVERIFY(QTest::qWaitForWindowExposed(FFrame.get()));
