@@ -50,6 +50,7 @@ private slots:
     void usesTheDesignsFontsAndLeavesTheDesktopsToOtherWindows();
     void mainWindowThatCannotBeMadeLeavesTheDesktopsFont();
     void convertsOnEnter();
+    void previewShowsTheReportUnderTheProgramsTitle();
     void textsFitTheirControls();
     void conversionErrorIsShownByApplicationAndProgramGoesOn_data();
     void conversionErrorIsShownByApplicationAndProgramGoesOn();
@@ -157,6 +158,21 @@ void TestMainWindow::convertsOnEnter()
     QCOMPARE(frame->EDstValue->text(), QStringLiteral("45,4609"));
     QVERIFY(frame->PrintResultsFrame->controls()->BPreview->isEnabled());
     QVERIFY(FWindow->isVisible());
+}
+
+void TestMainWindow::previewShowsTheReportUnderTheProgramsTitle()
+{
+    TypeAndEnter(QStringLiteral("10"));
+    QString caption;
+    QTimer::singleShot(0, FWindow, [&] {
+        if (QWidget *preview = QApplication::activeModalWidget(); preview && preview != FWindow) {
+            caption = preview->windowTitle();
+            preview->close();
+        }
+    });
+    QTest::mouseClick(FWindow->controls()->UnitsConverterFrame->controls()->PrintResultsFrame->controls()->BPreview,
+                      Qt::LeftButton);
+    QCOMPARE(caption, QStringLiteral("Podgląd wydruku [Konwersja jednostek objętości]"));
 }
 
 void TestMainWindow::textsFitTheirControls()
