@@ -30,8 +30,9 @@ struct TEntryPoint
 #define KALK_ENTRY_POINT(name) TEntryPoint{#name, [](void *address) { name = reinterpret_cast<name##_t>(address); }},
 
 // Loads the module at path and resolves every entry point of the table. A module that cannot be
-// loaded, or whose file TModuleFile refuses, raises Exception("Cannot initialize <file>"); a missing name unloads it and raises
-// Exception("Cannot initialize <file>" + missingSuffix). Only when every name resolved are the
-// pointers stored, so a failed load changes none of them. The module stays loaded for the run.
+// loaded, or whose file TModuleFile refuses, raises Exception("Cannot initialize <file>"); a
+// missing name unloads it and raises Exception("Cannot initialize <file>" + missingSuffix). Only
+// when every name resolved are the pointers stored, so a failed load changes none of them. The
+// module stays loaded for the run.
 void LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path, std::span<const TEntryPoint> entryPoints,
                        const QString &missingSuffix);
