@@ -115,8 +115,8 @@ void LoadLibrary(TFamilyLibrary library)
 {
     try {
         InitFamilyLibrary(library, FamilyLibraryPath(library));
-    } catch (const std::exception &) {
-        throw ECommandLine(LibraryLoadErrorMessage(library));
+    } catch (const std::exception &error) {
+        throw ECommandLine(LibraryLoadErrorMessage(library, &error));
     }
 }
 

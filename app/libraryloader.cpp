@@ -39,9 +39,13 @@ void InitFamilyLibrary(TFamilyLibrary library, const QByteArray &path)
     }
 }
 
-QString LibraryLoadErrorMessage(TFamilyLibrary library)
+QString LibraryLoadErrorMessage(TFamilyLibrary library, const std::exception *error)
 {
-    return QStringLiteral("Nie można załadować biblioteki ") + FamilyLibraryFileName(library)
+    const QString message = QStringLiteral("Nie można załadować biblioteki ") + FamilyLibraryFileName(library)
         + QStringLiteral(" lub jej wersja jest nieprawidłowa. Program nie może kontynuować pracy. "
                          "Ponowna instalacja programu może rozwiązać problem.");
+    // Reinstalling does not help there: the user is told which file or folder to see to.
+    if (const auto *refused = dynamic_cast<const EModuleRefused *>(error))
+        return message + u' ' + refused->Reason();
+    return message;
 }

@@ -6,6 +6,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "modulefile.h"
+
 #include <climits>
 #include <cstring>
 #include <dlfcn.h>
@@ -20,9 +22,11 @@ using TProgramEntry = int (*)(int argc, char **argv);
 
 #ifndef _WIN32
 // The core library from the executable's own folder, links resolved, where the dynamic loader's
-// $ORIGIN points. (A bare name would be searched for in the run path of dlopen's caller, which is a
-// sanitizer's interceptor in the checked builds.) Without /proc the name is searched for as a linked
-// library's would be: LD_LIBRARY_PATH, then the system's folders; never the current directory.
+// $ORIGIN points: that folder, the folders above it and the file are looked at first (TModuleFile),
+// since the loader then takes the core's own libraries (jansson, Qt) from there too. (A bare name
+// would be searched for in the run path of dlopen's caller, which is a sanitizer's interceptor in
+// the checked builds.) Without /proc the name is searched for as a linked library's would be:
+// LD_LIBRARY_PATH, then the system's folders; never the current directory.
 void *LoadCore()
 {
     static const char name[] = "libkalk_core.so";
@@ -32,10 +36,21 @@ void *LoadCore()
         path[length] = '\0';
         if (char *slash = std::strrchr(path, '/')) {
             std::memcpy(slash + 1, name, sizeof name);
-            return dlopen(path, RTLD_LAZY | RTLD_LOCAL);
+            const TModuleFile core(path);
+            if (core.Verdict() != TModuleFile::TVerdict::Loadable) {
+                std::fprintf(stderr, "%s\n", core.Reason());
+                return nullptr;
+            }
+            void *library = core.Load();
+            if (const char *error = library ? "" : TModuleFile::LoaderError(); *error)
+                std::fprintf(stderr, "%s\n", error);
+            return library;
         }
     }
-    return dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+    void *library = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        std::fprintf(stderr, "%s\n", dlerror());
+    return library;
 }
 #endif
 
@@ -48,11 +63,7 @@ TProgramEntry CoreEntry(const char *name)
     return core ? reinterpret_cast<TProgramEntry>(GetProcAddress(core, name)) : nullptr;
 #else
     void *core = LoadCore();
-    if (!core) {
-        std::fprintf(stderr, "%s\n", dlerror());
-        return nullptr;
-    }
-    return reinterpret_cast<TProgramEntry>(dlsym(core, name));
+    return core ? reinterpret_cast<TProgramEntry>(dlsym(core, name)) : nullptr;
 #endif
 }
 

@@ -5,23 +5,55 @@
 #include "modulefile.h"
 
 #include <QFile>
-#include <QLibrary>
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace {
 
-QString WindowLibraryFile()
-{
-    // Without the program's folder the dynamic loader finds the library where it found the
-    // program's own libraries; never in the current directory.
-    const QString folder = MyApp()->GetDirectory();
 #ifdef Q_OS_WIN
-    const QString name = QStringLiteral("kalk_window.dll");
+const char WindowLibraryName[] = "kalk_window.dll";
 #else
-    const QString name = QStringLiteral("libkalk_window.so");
+const char WindowLibraryName[] = "libkalk_window.so";
 #endif
-    return folder.isEmpty() ? name : folder + name;
+
+QString CannotLoad(const QString &why)
+{
+    return QStringLiteral("Nie można załadować biblioteki okna programu. ") + why;
+}
+
+void *LoadWindowLibrary()
+{
+    const QString folder = MyApp()->GetDirectory();
+    if (folder.isEmpty()) {
+        // Without the program's folder the dynamic loader finds the library where it found the
+        // program's own libraries; never in the current directory.
+#ifdef Q_OS_WIN
+        void *library = LoadLibraryExA(WindowLibraryName, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+#else
+        void *library = dlopen(WindowLibraryName, RTLD_LAZY | RTLD_LOCAL);
+#endif
+        if (!library)
+            throw Exception(CannotLoad(QString::fromLocal8Bit(TModuleFile::LoaderError())));
+        return library;
+    }
+    // The file is looked at as the family modules are: a damaged one would crash the program, one
+    // that others can change would run their code.
+    const QByteArray path = QFile::encodeName(folder) + WindowLibraryName;
+    const TModuleFile file(path.constData());
+    if (file.Verdict() != TModuleFile::TVerdict::Loadable)
+        throw Exception(CannotLoad(QString::fromUtf8(file.Reason())));
+    void *library = file.Load();
+    if (!library) {
+        throw Exception(QStringLiteral("Nie można załadować biblioteki okna programu (%1).")
+                            .arg(QString::fromLocal8Bit(TModuleFile::LoaderError())));
+    }
+    return library;
 }
 
 } // namespace
@@ -29,22 +61,10 @@ QString WindowLibraryFile()
 void *WindowLibraryEntry(const char *name)
 {
     // Loaded once and kept for the rest of the run.
-    static const QString file = WindowLibraryFile();
-    static QLibrary library;
-    if (!library.isLoaded()) {
-        QByteArray checked = QFile::encodeName(file);
-        if (file.contains(u'/')
-            && TModuleFile::Check(QFile::encodeName(file), &checked) != TModuleFile::TVerdict::Loadable) {
-            throw Exception(QStringLiteral("Nie można załadować biblioteki okna programu (%1: plik uszkodzony "
-                                           "lub zapisywalny dla innych użytkowników).")
-                                .arg(file));
-        }
-        library.setFileName(QFile::decodeName(checked));
-        if (!library.load())
-            throw Exception(QStringLiteral("Nie można załadować biblioteki okna programu (%1).")
-                                .arg(library.errorString()));
-    }
-    void *entry = reinterpret_cast<void *>(library.resolve(name));
+    static void *library = nullptr;
+    if (!library)
+        library = LoadWindowLibrary();
+    void *entry = TModuleFile::Entry(library, name);
     if (!entry) {
         throw Exception(QStringLiteral("Biblioteka okna programu nie ma funkcji %1.")
                             .arg(QLatin1String(name)));

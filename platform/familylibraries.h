@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exception.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,10 +31,22 @@ struct TEntryPoint
 #define KALK_DEFINE_ENTRY_POINT(name) name##_t name = nullptr;
 #define KALK_ENTRY_POINT(name) TEntryPoint{#name, [](void *address) { name = reinterpret_cast<name##_t>(address); }},
 
-// Loads the module at path and resolves every entry point of the table. A module that cannot be
-// loaded, or whose file TModuleFile refuses, raises Exception("Cannot initialize <file>"); a
-// missing name unloads it and raises Exception("Cannot initialize <file>" + missingSuffix). Only
-// when every name resolved are the pointers stored, so a failed load changes none of them. The
-// module stays loaded for the run.
+// A module refused because someone other than root and the user could change it or a folder on
+// its way: the loader's message, and the file or folder and why, in Polish, for the user.
+class EModuleRefused : public Exception
+{
+public:
+    EModuleRefused(QString message, QString reason) : Exception(std::move(message)), FReason(std::move(reason)) {}
+    const QString &Reason() const noexcept { return FReason; }
+
+private:
+    QString FReason;
+};
+
+// Loads the module at path (absolute) and resolves every entry point of the table. A module that
+// cannot be loaded, or whose file TModuleFile refuses, raises Exception("Cannot initialize <file>"),
+// an EModuleRefused when others could change it; a missing name unloads it and raises
+// Exception("Cannot initialize <file>" + missingSuffix). Only when every name resolved are the
+// pointers stored, so a failed load changes none of them. The module stays loaded for the run.
 void LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path, std::span<const TEntryPoint> entryPoints,
                        const QString &missingSuffix);

@@ -38,8 +38,8 @@ private slots:
     void withoutProgramFolderStopsAtStrconv();
     void withoutItsCoreLibraryStopsWithOneMessage_data();
     void withoutItsCoreLibraryStopsWithOneMessage();
-    void refusesAWindowLibraryOthersCanChangeOrCutShort_data();
-    void refusesAWindowLibraryOthersCanChangeOrCutShort();
+    void saysWhyTheWindowLibraryCannotBeLoaded_data();
+    void saysWhyTheWindowLibraryCannotBeLoaded();
 
 private:
     QString Path(const QString &relative) const { return FRoot.filePath(relative); }
@@ -128,7 +128,6 @@ void TestCurrentDirectory::neverLoadsFromCurrentDirectory_data()
     QTest::addColumn<QString>("err"); // "*": not compared (the window's toolkit may talk there)
 
     const QString window = QStringLiteral("window: Zelvano Kalkulator Objętości\n");
-    const QString refused = QStringLiteral("message: ") + StrconvMessage + u'\n';
     const QStringList none;
     const QStringList all = FamilyModules;
 
@@ -140,8 +139,10 @@ void TestCurrentDirectory::neverLoadsFromCurrentDirectory_data()
         << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << false << 0 << "1000\n" << "";
     QTest::newRow("strconv in the Shared folder beside the program's folder")
         << "kalkulator-objetosci" << none << QStringList{"strconv.so"} << false << 0 << "1000\n" << "";
+    const QString openStrconv = QStringLiteral(" Plik %1/inst/app/strconv.so jest zapisywalny dla innych użytkowników.\n")
+                                    .arg(QFileInfo(FRoot.path()).canonicalFilePath());
     QTest::newRow("strconv beside the program, writable by every user: refused")
-        << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << true << 1 << "" << StrconvMessage + u'\n';
+        << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << true << 1 << "" << StrconvMessage + openStrconv;
 
     QTest::newRow("window: all five beside the program")
         << "loaderprobe" << all << none << false << 0 << window << "*";
@@ -155,7 +156,7 @@ void TestCurrentDirectory::neverLoadsFromCurrentDirectory_data()
                           "może rozwiązać problem.\n")
         << "*";
     QTest::newRow("window: strconv writable by every user")
-        << "loaderprobe" << all << none << true << 0 << refused << "*";
+        << "loaderprobe" << all << none << true << 0 << "message: " + StrconvMessage + openStrconv << "*";
 }
 
 void TestCurrentDirectory::neverLoadsFromCurrentDirectory()
@@ -280,28 +281,34 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
     QCOMPARE(run.ExitCode, exitCode);
 }
 
-void TestCurrentDirectory::refusesAWindowLibraryOthersCanChangeOrCutShort_data()
+void TestCurrentDirectory::saysWhyTheWindowLibraryCannotBeLoaded_data()
 {
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("why"); // %1: the library's file
 
-    QTest::newRow("writable by every user") << QStringLiteral("open");
-    QTest::newRow("cut short by a copy") << QStringLiteral("cut");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("Nie znaleziono pliku %1.");
+    QTest::newRow("writable by every user")
+        << QStringLiteral("open") << QStringLiteral("Plik %1 jest zapisywalny dla innych użytkowników.");
+    QTest::newRow("cut short by a copy")
+        << QStringLiteral("cut") << QStringLiteral("Plik %1 jest uszkodzony lub niekompletny.");
 }
 
 // The window library is looked at before it is loaded, as the family modules are: the window
-// program stops with one line instead of running what others planted or dying of a damaged file.
-void TestCurrentDirectory::refusesAWindowLibraryOthersCanChangeOrCutShort()
+// program stops with one line that names the file and says what is wrong with it, instead of
+// running what others planted or dying of a damaged file.
+void TestCurrentDirectory::saysWhyTheWindowLibraryCannotBeLoaded()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, why);
 
     const QString folder = Path(QStringLiteral("inst/") + damage + u'/');
     Copy(FBin + QStringLiteral("kalkulator-objetosci"), folder + QStringLiteral("kalkulator-objetosci"));
     Copy(FBin + QStringLiteral("libkalk_core.so"), folder + QStringLiteral("libkalk_core.so"));
-    const QString library = folder + QStringLiteral("libkalk_window.so");
+    const QString library = QFileInfo(folder).canonicalFilePath() + QStringLiteral("/libkalk_window.so");
     if (damage == QLatin1String("open")) {
         Copy(FBin + QStringLiteral("libkalk_window.so"), library);
         QCOMPARE(::chmod(QFile::encodeName(library).constData(), 0666), 0);
-    } else {
+    } else if (damage == QLatin1String("cut")) {
         QFile built(FBin + QStringLiteral("libkalk_window.so"));
         QVERIFY(built.open(QIODevice::ReadOnly));
         QFile cut(library);
@@ -312,9 +319,7 @@ void TestCurrentDirectory::refusesAWindowLibraryOthersCanChangeOrCutShort()
     const TWatchedRun run = Run(folder + QStringLiteral("kalkulator-objetosci"), {}, Environment());
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Out, QString());
-    QCOMPARE(run.Err, QStringLiteral("Nie można załadować biblioteki okna programu (%1: plik uszkodzony lub "
-                                     "zapisywalny dla innych użytkowników).\n")
-                          .arg(QFileInfo(library).canonicalFilePath()));
+    QCOMPARE(run.Err, QStringLiteral("Nie można załadować biblioteki okna programu. ") + why.arg(library) + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestCurrentDirectory)

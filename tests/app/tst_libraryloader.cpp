@@ -22,6 +22,8 @@ private slots:
     void loadsFromProgramFolderThenShared();
     void refusesFaultyModuleAtStartUp_data();
     void refusesFaultyModuleAtStartUp();
+    void neverLooksInSubfoldersBesideTheProgram_data();
+    void neverLooksInSubfoldersBesideTheProgram();
     void findsModulesBesideProgramStartedThroughLink();
     void saysSoWithoutDisplay();
 
@@ -162,21 +164,25 @@ void TestLibraryLoader::refusesFaultyModuleAtStartUp_data()
 {
     QTest::addColumn<QString>("geometrics");
     QTest::addColumn<bool>("inOpenShared"); // geometrics in Shared, a folder every user can write
+    QTest::addColumn<QString>("why"); // after the loader's message; %1 is the root of the case's folders
 
-    QTest::newRow("cut to its first 4096 bytes") << "geometrics=cut" << false;
-    QTest::newRow("not an ELF file") << "geometrics=text" << false;
-    QTest::newRow("another architecture") << "geometrics=machine" << false;
-    QTest::newRow("32-bit") << "geometrics=class" << false;
-    QTest::newRow("lacking an entry point") << "geometrics=lacking" << false;
-    QTest::newRow("mode 000") << "geometrics=mode000" << false;
-    QTest::newRow("writable by every user") << "geometrics=mode666" << false;
-    QTest::newRow("in a Shared folder every user can write") << "geometrics" << true;
+    QTest::newRow("cut to its first 4096 bytes") << "geometrics=cut" << false << "";
+    QTest::newRow("not an ELF file") << "geometrics=text" << false << "";
+    QTest::newRow("another architecture") << "geometrics=machine" << false << "";
+    QTest::newRow("32-bit") << "geometrics=class" << false << "";
+    QTest::newRow("lacking an entry point") << "geometrics=lacking" << false << "";
+    QTest::newRow("mode 000") << "geometrics=mode000" << false << "";
+    QTest::newRow("writable by every user")
+        << "geometrics=mode666" << false << " Plik %1/app/geometrics.so jest zapisywalny dla innych użytkowników.";
+    QTest::newRow("in a Shared folder every user can write")
+        << "geometrics" << true << " Folder %1/Shared jest zapisywalny dla innych użytkowników.";
 }
 
 void TestLibraryLoader::refusesFaultyModuleAtStartUp()
 {
     QFETCH(QString, geometrics);
     QFETCH(bool, inOpenShared);
+    QFETCH(QString, why);
     const QString app = FRoot.filePath(QStringLiteral("app"));
     const QString sharedFolder = FRoot.filePath(QStringLiteral("Shared"));
     QDir(app).removeRecursively();
@@ -192,9 +198,53 @@ void TestLibraryLoader::refusesFaultyModuleAtStartUp()
     QCOMPARE(run.OutLines(), QStringList{QStringLiteral(
                                  "message: Nie można załadować biblioteki geometrics.so lub jej wersja jest "
                                  "nieprawidłowa. Program nie może kontynuować pracy. Ponowna instalacja "
-                                 "programu może rozwiązać problem.")});
+                                 "programu może rozwiązać problem.")
+                             + why.arg(QFileInfo(FRoot.path()).canonicalFilePath())});
     QCOMPARE(run.ExitCode, 0); // -1 for a crash
     QCOMPARE(run.Loaded, QStringList{});
+}
+
+void TestLibraryLoader::neverLooksInSubfoldersBesideTheProgram_data()
+{
+    QTest::addColumn<QString>("subfolder");
+    QTest::addColumn<bool>("cut"); // else stand-ins
+
+    // The sub-folders where a toolkit or the dynamic loader looks first for a machine with AVX2.
+    for (const char *subfolder : {"haswell", "glibc-hwcaps/x86-64-v3", "x86_64"}) {
+        QTest::addRow("%s, copies cut to 20,000 bytes", subfolder) << QString::fromLatin1(subfolder) << true;
+        QTest::addRow("%s, stand-ins", subfolder) << QString::fromLatin1(subfolder) << false;
+    }
+}
+
+// Only the file that was looked at is loaded: a cut copy there would crash the program at once.
+void TestLibraryLoader::neverLooksInSubfoldersBesideTheProgram()
+{
+    QFETCH(QString, subfolder);
+    QFETCH(bool, cut);
+    const QString app = FRoot.filePath(QStringLiteral("app"));
+    QDir(app).removeRecursively();
+    QDir(FRoot.filePath(QStringLiteral("Shared"))).removeRecursively();
+    const QStringList all{"strconv", "docrender", "geometrics", "imagelib", "quickpdf"};
+    Place(all, app);
+    QVERIFY(QDir().mkpath(app + u'/' + subfolder));
+    for (const QString &name : all) {
+        const QString target = app + u'/' + subfolder + u'/' + name + QStringLiteral(".so");
+        if (!cut) {
+            QVERIFY(QFile::copy(FBin + QStringLiteral("loadmarker.so"), target));
+            continue;
+        }
+        QFile source(FBin + name + QStringLiteral(".so"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(source.read(20000)), qint64(20000));
+    }
+    QVERIFY(QFile::copy(FBin + QStringLiteral("loaderprobe"), app + QStringLiteral("/kalkulator-objetosci")));
+
+    const TWatchedRun run = Run(app + QStringLiteral("/kalkulator-objetosci"), Environment());
+    QCOMPARE(run.Loaded, QStringList{});
+    QCOMPARE(run.OutLines(), QStringList{QStringLiteral("window: ") + MyApp()->Title()});
+    QCOMPARE(run.ExitCode, 0); // -1 for a crash
 }
 
 void TestLibraryLoader::findsModulesBesideProgramStartedThroughLink()
