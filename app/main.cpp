@@ -36,7 +36,8 @@ void *LoadCore()
         path[length] = '\0';
         if (char *slash = std::strrchr(path, '/')) {
             std::memcpy(slash + 1, name, sizeof name);
-            const TModuleFile core(path);
+            TModuleFile core(path);
+            core.LookBeside();
             if (core.Verdict() != TModuleFile::TVerdict::Loadable) {
                 std::fprintf(stderr, "%s\n", core.Reason());
                 return nullptr;

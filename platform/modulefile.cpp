@@ -8,6 +8,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -118,14 +119,40 @@ bool HasAccessList(int fd, bool folder) noexcept
     return errno != ENODATA && errno != ENOTSUP;
 }
 
+} // namespace
+
+// The files of a folder share their owner and group: the accounts are read once for all of them.
+struct TModuleFile::TGroupCache
+{
+    uid_t Owner = uid_t(-1);
+    gid_t Group = gid_t(-1);
+    bool Private = false;
+
+    bool IsPrivate(uid_t owner, gid_t group) noexcept
+    {
+        if (owner != Owner || group != Group) {
+            Owner = owner;
+            Group = group;
+            Private = IsPrivateGroup(owner, group);
+        }
+        return Private;
+    }
+};
+
+namespace {
+
+using TGroupCache = TModuleFile::TGroupCache;
+
 // Others than the owner may write it: o+w, or g+w for a group that is more than the owner.
-bool WritableByOthers(const struct stat &status, int fd) noexcept
+bool WritableByOthers(const struct stat &status, int fd, TGroupCache *groups = nullptr) noexcept
 {
     if (status.st_mode & S_IWOTH)
         return true;
     if (!(status.st_mode & S_IWGRP))
         return false;
-    return !IsPrivateGroup(status.st_uid, status.st_gid) || HasAccessList(fd, S_ISDIR(status.st_mode));
+    const bool privateGroup = groups ? groups->IsPrivate(status.st_uid, status.st_gid)
+                                     : IsPrivateGroup(status.st_uid, status.st_gid);
+    return !privateGroup || HasAccessList(fd, S_ISDIR(status.st_mode));
 }
 
 // holds: the folder holds the module or a link on the way to it, so whoever may write it chooses
@@ -337,6 +364,10 @@ TModuleFile::TVerdict TModuleFile::CheckOpenFile(int) noexcept
     return TVerdict::Loadable;
 }
 
+void TModuleFile::LookBeside() noexcept
+{
+}
+
 void TModuleFile::Refuse(TVerdict verdict, const char *, const struct stat *) noexcept
 {
     FVerdict = verdict;
@@ -528,6 +559,78 @@ const char *TModuleFile::LoaderError() noexcept
 {
     const char *error = ::dlerror();
     return error ? error : "";
+}
+
+void TModuleFile::LookBeside() noexcept
+{
+    if (FVerdict != TVerdict::Loadable)
+        return;
+    char folder[PATH_MAX];
+    std::strcpy(folder, FFile);
+    DropLastName(folder);
+    // The folder itself was looked at on the way to the file.
+    TDescriptor open(::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (open.Get() < 0) {
+        Refuse(TVerdict::Unreadable, folder, nullptr);
+        return;
+    }
+    TGroupCache groups;
+    LookInto(open.Release(), folder, 0, groups);
+}
+
+// Takes folder (closed here); path is its name, extended in place while going down.
+bool TModuleFile::LookInto(int folder, char *path, int depth, TGroupCache &groups) noexcept
+{
+    DIR *entries = ::fdopendir(folder);
+    if (!entries) {
+        ::close(folder);
+        Refuse(TVerdict::Unreadable, path, nullptr);
+        return false;
+    }
+    const std::size_t length = std::strlen(path);
+    bool fine = true;
+    while (const dirent *entry = ::readdir(entries)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat status;
+        // Gone meanwhile, or a name too long for any path: nothing loads it by that name.
+        if (length + 1 + std::strlen(name) >= PATH_MAX
+            || ::fstatat(::dirfd(entries), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool isFolder = S_ISDIR(status.st_mode);
+        // Deeper than the loader's and the toolkit's sub-folders go, nothing is taken by name.
+        if (isFolder && depth >= 3)
+            continue;
+        path[length] = '/';
+        std::strcpy(path + length + 1, name);
+        if (!TrustedOwner(status.st_uid)) {
+            Refuse(isFolder ? TVerdict::FolderOwnedByOthers : TVerdict::OwnedByOthers, path, &status);
+            fine = false;
+        } else if (isFolder) {
+            // One this user may not open holds nothing the loader could open for this user either.
+            const int below = ::openat(::dirfd(entries), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below >= 0 && WritableByOthers(status, below, &groups)) {
+                ::close(below);
+                Refuse(TVerdict::FolderWritableByOthers, path, &status);
+                fine = false;
+            } else if (below >= 0) {
+                fine = LookInto(below, path, depth + 1, groups);
+            }
+        } else if (!S_ISLNK(status.st_mode) && (status.st_mode & (S_IWGRP | S_IWOTH))) {
+            const TDescriptor file(
+                ::openat(::dirfd(entries), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if ((status.st_mode & S_IWOTH) || file.Get() < 0 || WritableByOthers(status, file.Get(), &groups)) {
+                Refuse(TVerdict::WritableByOthers, path, &status);
+                fine = false;
+            }
+        }
+        path[length] = '\0';
+        if (!fine)
+            break;
+    }
+    ::closedir(entries);
+    return fine;
 }
 
 TModuleFile::TVerdict TModuleFile::CheckOpenFile(int fd) noexcept

@@ -54,6 +54,12 @@ public:
     // Whether the verdict is about who owns or may write the file or a folder on its way.
     bool RefusedForOthers() const noexcept;
 
+    // Also looks at everything beside a loadable file, and in the folders beside it a few levels
+    // down: the dynamic loader takes the libraries of a library with a search path of $ORIGIN
+    // from there and its sub-folders (glibc-hwcaps/...), and the toolkit its plugins (platforms/...).
+    // Each must belong to root or the user, and no one else may write a folder or file of them.
+    void LookBeside() noexcept;
+
     // The loader's handle of File(), only when loadable and its name still leads to the file
     // looked at; null otherwise (LoaderError() then says why, when the loader was asked).
     void *Load() const noexcept;
@@ -61,12 +67,16 @@ public:
     static void Unload(void *module) noexcept;
     static const char *LoaderError() noexcept;
 
+    // Remembers whether the last owner and group met are a private group, for a walk over many files.
+    struct TGroupCache;
+
     static TVerdict Check(const char *path) noexcept { return TModuleFile(path).Verdict(); }
     // The checks of an open file: what it is, who owns it and may write it, and its ELF structure.
     static TVerdict CheckOpenFile(int fd) noexcept;
 
 private:
     void Refuse(TVerdict verdict, const char *culprit, const struct stat *status) noexcept;
+    bool LookInto(int folder, char *path, int depth, TGroupCache &groups) noexcept;
 
     TVerdict FVerdict = TVerdict::Missing;
     int FFd = -1;

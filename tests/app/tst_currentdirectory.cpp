@@ -18,6 +18,9 @@ const QString StrconvMessage = QStringLiteral(
     "Nie można załadować biblioteki strconv.so lub jej wersja jest nieprawidłowa. Program nie może "
     "kontynuować pracy. Ponowna instalacja programu może rozwiązać problem.");
 
+const QString CoreMessage =
+    QStringLiteral("Nie można załadować biblioteki programu. Ponowna instalacja programu może rozwiązać problem.\n");
+
 const QStringList FamilyModules{"strconv.so", "docrender.so", "geometrics.so", "imagelib.so", "quickpdf.so"};
 
 } // namespace
@@ -139,10 +142,12 @@ void TestCurrentDirectory::neverLoadsFromCurrentDirectory_data()
         << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << false << 0 << "1000\n" << "";
     QTest::newRow("strconv in the Shared folder beside the program's folder")
         << "kalkulator-objetosci" << none << QStringList{"strconv.so"} << false << 0 << "1000\n" << "";
-    const QString openStrconv = QStringLiteral(" Plik %1/inst/app/strconv.so jest zapisywalny dla innych użytkowników.\n")
+    const QString openStrconv = QStringLiteral("Plik %1/inst/app/strconv.so jest zapisywalny dla innych użytkowników.")
                                     .arg(QFileInfo(FRoot.path()).canonicalFilePath());
+    // The program looks at everything beside it before its core library: the loader never sees it.
     QTest::newRow("strconv beside the program, writable by every user: refused")
-        << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << true << 1 << "" << StrconvMessage + openStrconv;
+        << "kalkulator-objetosci" << QStringList{"strconv.so"} << none << true << 1 << ""
+        << openStrconv + u'\n' + CoreMessage;
 
     QTest::newRow("window: all five beside the program")
         << "loaderprobe" << all << none << false << 0 << window << "*";
@@ -156,7 +161,8 @@ void TestCurrentDirectory::neverLoadsFromCurrentDirectory_data()
                           "może rozwiązać problem.\n")
         << "*";
     QTest::newRow("window: strconv writable by every user")
-        << "loaderprobe" << all << none << true << 0 << "message: " + StrconvMessage + openStrconv << "*";
+        << "loaderprobe" << all << none << true << 0 << "message: " + StrconvMessage + u' ' + openStrconv + u'\n'
+        << "*";
 }
 
 void TestCurrentDirectory::neverLoadsFromCurrentDirectory()
@@ -208,9 +214,7 @@ void TestCurrentDirectory::withoutItsCoreLibraryStopsWithOneMessage()
     QCOMPARE(run.Loaded, QStringList{});
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Out, QString());
-    QVERIFY2(run.Err.endsWith(QStringLiteral("Nie można załadować biblioteki programu. Ponowna instalacja programu "
-                                             "może rozwiązać problem.\n")),
-             qPrintable(run.Err));
+    QVERIFY2(run.Err.endsWith(CoreMessage), qPrintable(run.Err));
 }
 
 void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv_data()
@@ -284,13 +288,15 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv()
 void TestCurrentDirectory::saysWhyTheWindowLibraryCannotBeLoaded_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("why"); // %1: the library's file
+    QTest::addColumn<QString>("err"); // %1: the library's file
 
-    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("Nie znaleziono pliku %1.");
-    QTest::newRow("writable by every user")
-        << QStringLiteral("open") << QStringLiteral("Plik %1 jest zapisywalny dla innych użytkowników.");
+    const QString window = QStringLiteral("Nie można załadować biblioteki okna programu. ");
+    QTest::newRow("missing") << QStringLiteral("missing") << window + QStringLiteral("Nie znaleziono pliku %1.\n");
     QTest::newRow("cut short by a copy")
-        << QStringLiteral("cut") << QStringLiteral("Plik %1 jest uszkodzony lub niekompletny.");
+        << QStringLiteral("cut") << window + QStringLiteral("Plik %1 jest uszkodzony lub niekompletny.\n");
+    // Looked at with everything beside the program before the core library is loaded.
+    QTest::newRow("writable by every user")
+        << QStringLiteral("open") << QStringLiteral("Plik %1 jest zapisywalny dla innych użytkowników.\n") + CoreMessage;
 }
 
 // The window library is looked at before it is loaded, as the family modules are: the window
@@ -299,7 +305,7 @@ void TestCurrentDirectory::saysWhyTheWindowLibraryCannotBeLoaded_data()
 void TestCurrentDirectory::saysWhyTheWindowLibraryCannotBeLoaded()
 {
     QFETCH(QString, damage);
-    QFETCH(QString, why);
+    QFETCH(QString, err);
 
     const QString folder = Path(QStringLiteral("inst/") + damage + u'/');
     Copy(FBin + QStringLiteral("kalkulator-objetosci"), folder + QStringLiteral("kalkulator-objetosci"));
@@ -319,7 +325,7 @@ void TestCurrentDirectory::saysWhyTheWindowLibraryCannotBeLoaded()
     const TWatchedRun run = Run(folder + QStringLiteral("kalkulator-objetosci"), {}, Environment());
     QCOMPARE(run.ExitCode, 1);
     QCOMPARE(run.Out, QString());
-    QCOMPARE(run.Err, QStringLiteral("Nie można załadować biblioteki okna programu. ") + why.arg(library) + u'\n');
+    QCOMPARE(run.Err, err.arg(library));
 }
 
 QTEST_GUILESS_MAIN(TestCurrentDirectory)

@@ -151,8 +151,24 @@ void TestModuleOwners::refusesWhatOthersCanChange_data()
         << "command" << "other" << none << QStringList{"strconv.so=marker"} << QStringList{"Shared owner other"} << 1
         << "" << LoaderMessage("strconv.so") + " Folder %C/Shared należy do innego użytkownika (%U).\n";
     QTest::newRow("another user's module in the program folder")
-        << "command" << "other" << strconv << none << QStringList{"app/strconv.so owner other"} << 1 << ""
-        << LoaderMessage("strconv.so") + " Plik %C/app/strconv.so należy do innego użytkownika (%U).\n";
+        << "probe" << "other" << all << none << QStringList{"app/geometrics.so owner other"} << 0
+        << "message: " + LoaderMessage("geometrics.so")
+               + " Plik %C/app/geometrics.so należy do innego użytkownika (%U).\n"
+        << "*";
+    // Left behind by another user while the folder was open to all: the dynamic loader would take
+    // them for the core library's libraries ($ORIGIN and its sub-folders), and the toolkit its plugins.
+    QTest::newRow("another user's library left in the program folder")
+        << "command" << "other" << QStringList{"strconv.so", "libjansson.so.4=marker"} << none
+        << QStringList{"app/libjansson.so.4 owner other"} << 1 << ""
+        << "Plik %C/app/libjansson.so.4 należy do innego użytkownika (%U).\n" + CoreMessage;
+    QTest::newRow("another user's sub-folder left in the program folder")
+        << "command" << "other" << QStringList{"strconv.so", "glibc-hwcaps/x86-64-v3/libjansson.so.4=marker"} << none
+        << QStringList{"app/glibc-hwcaps owner other"} << 1 << ""
+        << "Folder %C/app/glibc-hwcaps należy do innego użytkownika (%U).\n" + CoreMessage;
+    QTest::newRow("a sub-folder of the program folder writable by every user")
+        << "command" << "" << QStringList{"strconv.so", "platforms/libqoffscreen.so=marker"} << none
+        << QStringList{"app/platforms mode 0777"} << 1 << ""
+        << "Folder %C/app/platforms jest zapisywalny dla innych użytkowników.\n" + CoreMessage;
     QTest::newRow("program folder writable by a group of several users")
         << "command" << "root" << strconv << none << QStringList{"app group users", "app mode 0775"} << 1 << ""
         << "Folder %C/app jest zapisywalny dla innych użytkowników (grupa users).\n" + CoreMessage;
