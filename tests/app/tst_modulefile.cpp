@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,13 +161,15 @@ void TestModuleFile::judgesTheFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<QString>("needs"); // "": anyone; "root"; "other": another user made with useradd
+    // "": anyone; "root"; "other": another user made with useradd; "acl": that and setfacl
+    QTest::addColumn<QString>("needs");
 
     const ElfW(Ehdr) header = Header(FModule);
     const QString folder = FRoot.path() + u'/';
     // What a case needs; "-" when it could have been laid out here and was not.
     const auto Needing = [this](const char *what, bool laidOut) {
-        const bool possible = ::geteuid() == 0 && (qstrcmp(what, "other") != 0 || FOther.Made());
+        const bool possible = ::geteuid() == 0 && (qstrcmp(what, "root") == 0 || FOther.Made())
+            && (qstrcmp(what, "acl") != 0 || !QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty());
         return QString::fromLatin1(!possible || laidOut ? what : "-");
     };
 
@@ -224,6 +228,18 @@ void TestModuleFile::judgesTheFile_data()
     const QString othersGroup = Write("mode664other.so", FModule, 0664);
     QTest::newRow("group-writable, another user's private group")
         << othersGroup << "WritableByOthers" << Needing("other", Own(othersGroup, {}, "other"));
+    // An access list lets its named users in with the group's bits: with one, those count as others'.
+    const auto GrantWrite = [this](const QString &path) {
+        return FOther.Made() && Own(path, {}, "root")
+            && QProcess::execute(QStringLiteral("setfacl"), {QStringLiteral("-m"), "u:" + FOther.Name() + ":rwx", path}) == 0;
+    };
+    const QString listed = Write("mode664acl.so", FModule, 0664);
+    QTest::newRow("group-writable, its owner's private group, an access list naming another user")
+        << listed << "WritableByOthers" << Needing("acl", GrantWrite(listed));
+    const QString inListed = Write("aclfolder/geometrics.so", FModule);
+    ::chmod(QFile::encodeName(folder + "aclfolder").constData(), 0775);
+    QTest::newRow("in a folder whose access list names another user")
+        << inListed << "FolderWritableByOthers" << Needing("acl", GrantWrite(folder + "aclfolder"));
     const QString othersFile = Write("others.so", FModule);
     QTest::newRow("owned by another user") << othersFile << "OwnedByOthers" << Needing("other", Own(othersFile, "other", {}));
 
@@ -272,8 +288,10 @@ void TestModuleFile::judgesTheFile()
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QFETCH(QString, needs);
-    if (needs == QLatin1String("other") && !FOther.Made())
+    if ((needs == QLatin1String("other") || needs == QLatin1String("acl")) && !FOther.Made())
         QSKIP(qPrintable(FOther.WhyNot()));
+    if (needs == QLatin1String("acl") && QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty())
+        QSKIP("Not run: setfacl (Debian package acl) is missing.");
     if (needs == QLatin1String("root") && ::geteuid() != 0)
         QSKIP("Not run: the file's owner and group are root's here, which needs root.");
     QVERIFY2(needs != QLatin1String("-"), "the case could not be laid out");
