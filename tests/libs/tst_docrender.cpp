@@ -840,6 +840,9 @@ void TestDocRender::megabyteDocumentsThatOnceTookMinutesArePaginated_data()
     QTest::newRow("class defined 20,000 times") << hostile::RepeatedClassDocument(1 << 20) << 200;
     // The line breaker read the rest of the word again for every line of it.
     QTest::newRow("one word of a million letters") << hostile::LongWordDocument(1 << 20) << 200;
+    // Once the renderer fuzzer's seeds: each of its inputs mutated from them took a fifth of a second.
+    QTest::newRow("class defined 2,471 times, as a file") << Fixture("repeated-classes.xml") << 50;
+    QTest::newRow("one word of 393,000 letters, as a file") << Fixture("long-word.xml") << 96;
 }
 
 // Before, a megabyte took minutes; the test time itself is the check (CTest's timeout for this test).
