@@ -541,7 +541,9 @@ void *TModuleFile::Load() const noexcept
     if (::fstat(FFd, &checked) != 0 || ::fstatat(AT_FDCWD, FFile, &named, AT_SYMLINK_NOFOLLOW) != 0
         || checked.st_dev != named.st_dev || checked.st_ino != named.st_ino)
         return nullptr;
-    // A path with a slash: the loader opens that file and searches nowhere else.
+    // A path with a slash: the loader opens that file and searches nowhere else. Not /proc/self/fd/N:
+    // under that name gdb reads its own descriptor N, $ORIGIN becomes /proc/self/fd, and a later
+    // library opened on a reused number is taken for the earlier one.
     return ::dlopen(FFile, RTLD_LAZY | RTLD_LOCAL);
 }
 
