@@ -222,7 +222,7 @@ private:
 
 } // namespace
 
-int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrintPreviewWnd &Window)
+int PreviewDocument(const QList<QByteArray> &Script, TPrintPreviewWnd &Window)
 {
     TRenderOperation operation(Script);
     DOCRENDER &record = operation.Record;
@@ -233,6 +233,7 @@ int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrin
         return result;
     if (!operation.loadDocument())
         return result;
+    const QString title = operation.documentTitle();
     record.bSavePagesToFiles = false;
 
     record.hDevice = 0;
@@ -251,7 +252,7 @@ int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrin
         return result;
 
     Window.SetRendObj(operation.RendObj);
-    Window.SetTitle(Title);
+    Window.SetTitle(title);
     result = Window.exec();
     Window.SetRendObj(0);
     return result;

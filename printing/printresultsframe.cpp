@@ -68,7 +68,7 @@ TPrintPreviewWnd &TPrintResultsFrame::previewWindow()
 void TPrintResultsFrame::BPreviewClick()
 {
     ShowingErrors([this] {
-        if (PreviewDocument(Script, FTitle, previewWindow()) == 1)
+        if (PreviewDocument(Script, previewWindow()) == 1)
             PrintDocument(Script);
     });
 }

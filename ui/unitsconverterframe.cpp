@@ -136,7 +136,6 @@ void TUnitsConverterFrame::InitConverter()
     ui->DstUnitFrame->SelectUnit(units ? units->FindBySysId(DefaultDstSysId) : nullptr);
 
     SetValueTexts(ZeroText(), ZeroText());
-    ui->PrintResultsFrame->setTitle(DocTitle);
     ui->PrintResultsFrame->ClearScript();
     UpdateUnitsRelation();
 }

@@ -378,7 +378,6 @@ void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
     TPrintPreviewWnd preview;
     auto *frame = new TPrintResultsFrame(&window);
     frame->setPreviewWindow(&preview);
-    frame->setTitle(ReportTitle);
     frame->Script = FixtureScript("conversion.xml");
     frame->Script[0] = "<document><head><title>" + ReportTitle.toUtf8() + "</title>";
     frame->SetEnabled(true);

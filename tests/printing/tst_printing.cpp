@@ -59,13 +59,6 @@ private:
     std::unique_ptr<TPrintPreviewWnd> FPreview;
 };
 
-namespace {
-
-const QString ConversionTitle = QStringLiteral("Konwersja jednostek objętości");
-const QString ThreePagesTitle = QStringLiteral("Tabela przeliczeń objętości");
-
-} // namespace
-
 void TestPrinting::initTestCase()
 {
     QVERIFY(FFolder.isValid());
@@ -167,6 +160,17 @@ void TestPrinting::titleIsTrimmedOfBlanksAndControls()
     QVERIFY(PrintDocument(script));
     QCOMPARE(FAskedTitles, QStringList{QStringLiteral("Raport & wyniki")});
     QCOMPARE(PdfInfo(file, QStringLiteral("Title")), QStringLiteral("Raport & wyniki"));
+
+    // The preview is captioned with the title the renderer reads from the document, not the one the
+    // program gave the report when it wrote it.
+    QString caption;
+    QTimer::singleShot(0, this, [&] {
+        caption = FPreview->windowTitle();
+        FPreview->BCloseClick();
+    });
+    QCOMPARE(PreviewDocument(script, *FPreview), 2);
+    QCOMPARE(caption, QStringLiteral("Podgląd wydruku [Raport & wyniki]"));
+    QCOMPARE(FPreview->Title(), QStringLiteral("Raport & wyniki"));
 }
 
 void TestPrinting::rejectedScriptShowsAndPrintsNothing_data()
@@ -190,7 +194,7 @@ void TestPrinting::rejectedScriptShowsAndPrintsNothing()
         }
     });
     watcher.start(10);
-    QCOMPARE(PreviewDocument(script, ConversionTitle, *FPreview), 2);
+    QCOMPARE(PreviewDocument(script, *FPreview), 2);
     QVERIFY(!shown);
 
     const QString file = OutputFile(QStringLiteral("rejected.pdf"));
@@ -353,7 +357,7 @@ void TestPrinting::previewShowsScreenPageAndReturnsWindowResult()
     };
 
     look(&Ui::TPrintPreviewWnd::BPrint);
-    QCOMPARE(PreviewDocument(FixtureScript("conversion.xml"), ConversionTitle, *FPreview), 1);
+    QCOMPARE(PreviewDocument(FixtureScript("conversion.xml"), *FPreview), 1);
     QVERIFY(seen.modal);
     QCOMPARE(seen.caption, QStringLiteral("Podgląd wydruku [Konwersja jednostek objętości]"));
     QCOMPARE(seen.pages, QStringLiteral("Strona 1 z 1"));
@@ -361,7 +365,7 @@ void TestPrinting::previewShowsScreenPageAndReturnsWindowResult()
     QCOMPARE(FPreview->RendObj(), 0u);
 
     look(&Ui::TPrintPreviewWnd::BClose);
-    QCOMPARE(PreviewDocument(FixtureScript("threepages.xml"), ThreePagesTitle, *FPreview), 2);
+    QCOMPARE(PreviewDocument(FixtureScript("threepages.xml"), *FPreview), 2);
     QCOMPARE(seen.caption, QStringLiteral("Podgląd wydruku [Tabela przeliczeń objętości]"));
     QCOMPARE(seen.pages, QStringLiteral("Strona 1 z 3"));
 }
@@ -370,7 +374,7 @@ void TestPrinting::previewThenPrintPaginatesAgain()
 {
     QTimer::singleShot(0, this, [this] { QTest::mouseClick(FPreview->controls()->BPrint, Qt::LeftButton); });
     const QList<QByteArray> script = FixtureScript("threepages.xml");
-    QCOMPARE(PreviewDocument(script, ThreePagesTitle, *FPreview), 1);
+    QCOMPARE(PreviewDocument(script, *FPreview), 1);
     const QString file = OutputFile(QStringLiteral("after-preview.pdf"));
     AnswerFileName(file);
     QVERIFY(PrintDocument(script));

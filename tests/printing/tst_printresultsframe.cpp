@@ -46,7 +46,6 @@ private:
     {
         auto *frame = new TPrintResultsFrame(&window);
         frame->setPreviewWindow(FPreview.get());
-        frame->setTitle(QStringLiteral("Konwersja jednostek objętości"));
         frame->SetEnabled(false);
         frame->Script = FixtureScript("conversion.xml");
         frame->SetEnabled(true);
