@@ -223,12 +223,9 @@ void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn()
 
 void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
 {
-    // The print-to-PDF printer, writing to a device that takes nothing.
+    // The print-to-PDF printer, writing where only a few kilobytes more fit.
     Printer().setOutputFormat(QPrinter::PdfFormat);
-    const TFaultPlace full(TFaultPlaceKind::FullDevice);
-    if (!full.Unavailable.isEmpty())
-        QSKIP(qPrintable(full.Unavailable));
-    QString answer = full.Target;
+    QString answer;
     SetPdfFileNameProvider([&answer](const QString &) { return answer; });
 
     TypeAndEnter(QStringLiteral("10"));
@@ -237,17 +234,25 @@ void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
     const QList<QByteArray> report = print->Script;
     QVERIFY(!report.isEmpty());
 
-    QString text;
     {
-        TModalBoxWatcher watcher([&](QMessageBox *box) {
-            text = box->text();
-            box->accept();
-        });
-        QTest::mouseClick(buttons->BPrint, Qt::LeftButton);
-        QTRY_VERIFY(watcher.Seen());
+        const TFaultPlace full(TFaultPlaceKind::FileSizeLimit);
+        if (!full.Unavailable.isEmpty())
+            QSKIP(qPrintable(full.Unavailable));
+        answer = full.Target;
+        QString text;
+        {
+            TModalBoxWatcher watcher([&](QMessageBox *box) {
+                text = box->text();
+                box->accept();
+            });
+            QTest::mouseClick(buttons->BPrint, Qt::LeftButton);
+            QTRY_VERIFY(watcher.Seen());
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("Nie można zapisać pliku „")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("/report.pdf”: zapis został przerwany")), qPrintable(text));
+        QCOMPARE(full.Entries(), full.Expected());
+        QVERIFY(full.OldReportKept());
     }
-    QVERIFY2(text.startsWith(QStringLiteral("Nie można zapisać pliku „/dev/full”")), qPrintable(text));
-    QCOMPARE(full.Entries(), full.Expected());
     // Nothing is lost: the result, the report and its buttons stay.
     QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
     QCOMPARE(print->Script, report);

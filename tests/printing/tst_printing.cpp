@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 class TestPrinting : public QObject
 {
     Q_OBJECT
@@ -36,7 +38,9 @@ private slots:
     void cancelledFileNamePrintsNothing();
     void fileNameIsAskedAgainForEveryJob();
     void unwritableFileRaisesPrinterErrorAndEndsNothingOpen();
-    void replacedFileKeepsItsModeAndLinkStaysLink();
+    void writtenFileHasTheReplacedModeOrTheUmasks_data();
+    void writtenFileHasTheReplacedModeOrTheUmasks();
+    void ownLinkIsReplacedAndItsFileLeftAsItWas();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks();
     void defaultFileNameDialogSuggestsDocumentsFolder();
@@ -250,30 +254,54 @@ void TestPrinting::unwritableFileRaisesPrinterErrorAndEndsNothingOpen()
     QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
-void TestPrinting::replacedFileKeepsItsModeAndLinkStaysLink()
+void TestPrinting::writtenFileHasTheReplacedModeOrTheUmasks_data()
 {
-    const QList<QByteArray> script = FixtureScript("conversion.xml");
-    const QString existing = OutputFile(QStringLiteral("existing.pdf"));
-    {
-        QFile file(existing);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("an earlier report");
-    }
-    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-    QVERIFY(QFile::setPermissions(existing, mode));
-    AnswerFileName(existing);
-    QVERIFY(PrintDocument(script));
-    QVERIFY(PdfFileIsComplete(existing));
-    QCOMPARE(QFile::permissions(existing) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
+    QTest::addColumn<int>("existing"); // the mode of the file already there; -1 for none
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expected");
 
-    // A link keeps pointing at its file, which gets the report.
+    QTest::newRow("new file, umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file, umask 077") << -1 << 077 << 0600;
+    QTest::newRow("replaced file, whatever the umask") << 0640 << 077 << 0640;
+    QTest::newRow("replaced file, without set-user-ID and set-group-ID") << 06755 << 022 << 0755;
+}
+
+void TestPrinting::writtenFileHasTheReplacedModeOrTheUmasks()
+{
+    QFETCH(int, existing);
+    QFETCH(int, mask);
+    QFETCH(int, expected);
+
+    const QString file = OutputFile(QStringLiteral("mode.pdf"));
+    QFile::remove(file);
+    if (existing >= 0) {
+        QVERIFY(WriteFile(file, "an earlier report"));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(existing)), 0);
+    }
+    AnswerFileName(file);
+    const mode_t previous = ::umask(mode_t(mask));
+    const bool printed = PrintDocument(FixtureScript("conversion.xml"));
+    ::umask(previous);
+    QVERIFY(printed);
+    QVERIFY(IsWholePdf(file));
+    struct stat written {};
+    QCOMPARE(::lstat(QFile::encodeName(file).constData(), &written), 0);
+    QCOMPARE(int(written.st_mode & 07777), expected);
+}
+
+// A link is replaced as mv replaces it: following it would write wherever its owner chose.
+void TestPrinting::ownLinkIsReplacedAndItsFileLeftAsItWas()
+{
+    const QString linked = OutputFile(QStringLiteral("notes.txt"));
+    QVERIFY(WriteFile(linked, "what the link leads to"));
     const QString link = OutputFile(QStringLiteral("link.pdf"));
-    QVERIFY(QFile::link(existing, link));
-    QVERIFY(QFile::resize(existing, 0));
+    QVERIFY(QFile::link(linked, link));
     AnswerFileName(link);
-    QVERIFY(PrintDocument(script));
-    QVERIFY(QFileInfo(link).isSymLink());
-    QVERIFY(PdfFileIsComplete(existing));
+    QVERIFY(PrintDocument(FixtureScript("conversion.xml")));
+
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(IsWholePdf(link));
+    QCOMPARE(ReadFile(linked), QByteArray("what the link leads to"));
     // No temporary file is left beside them.
     QCOMPARE(QDir(FFolder.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
 }
@@ -314,7 +342,7 @@ void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks()
     AnswerFileName(file);
     QVERIFY(PrintDocument(script));
     QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("3"));
-    QVERIFY(PdfFileIsComplete(file));
+    QVERIFY(IsWholePdf(file));
     QFile::remove(file);
 }
 
