@@ -43,6 +43,11 @@ const QString ReadOnlyText = QStringLiteral("plik jest tylko do odczytu");
 const QString InterruptedText = QStringLiteral("zapis został przerwany, na przykład z braku miejsca na dysku");
 const QString NotReplacedText = QStringLiteral("nie można zastąpić go nowym plikiem");
 
+QString SwappedText(const QString &folder)
+{
+    return QStringLiteral("plik tymczasowy w folderze %1 został podmieniony").arg(Quoted(folder));
+}
+
 QString UnwritableFolderText(const QString &folder)
 {
     return QStringLiteral("nie można tworzyć plików w folderze %1 (folder tylko do odczytu albo brak uprawnień)")
@@ -399,7 +404,7 @@ void TFileReplacement::TPrivate::Commit(const std::function<bool(QIODevice &)> &
             LinkUnderTemporaryName();
         // In a folder others may write to, the temporary name could have been swapped for their file.
         if (!NamesContent(FTemporaryName))
-            Fail(QStringLiteral("plik tymczasowy w folderze %1 został podmieniony").arg(Quoted(FFolderPath)));
+            Fail(SwappedText(FFolderPath));
         const TSignalsHeld held;
         if (::renameat(FFolder, FTemporaryName.constData(), FFolder, FName.constData()) != 0) {
             if (errno == EISDIR || errno == ENOTEMPTY)
@@ -408,6 +413,9 @@ void TFileReplacement::TPrivate::Commit(const std::function<bool(QIODevice &)> &
         }
         Disarm();
         FTemporaryName.clear();
+        // Swapped between the look and the rename: what now stands at the target is not the report.
+        if (!NamesContent(FName))
+            Fail(SwappedText(FFolderPath));
         break;
     }
     // The new name lasts a crash of the machine too.
