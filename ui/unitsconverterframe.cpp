@@ -5,6 +5,7 @@
 
 #include "calcdocpreprocessor.h"
 #include "conversioncalculation.h"
+#include "editfield.h"
 #include "fixedcolours.h"
 #include "messageboxes.h"
 #include "numbertext.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 using namespace Unitsconverter;
@@ -34,6 +36,8 @@ TUnitsConverterFrame::TUnitsConverterFrame(QWidget *parent)
     SetFixedColour(ui->ESrcValue, QPalette::Text, FixedColours::Navy);
     SetRoleFrom(ui->EDstValue, QPalette::Base, QPalette::Button);
     SetFixedColour(ui->EDstValue, QPalette::Text, FixedColours::Maroon);
+    for (QLineEdit *field : {ui->ESrcValue, ui->EDstValue})
+        EditField::SelectWholeTextOnFocus(field);
     // Both lists show a unit; their names say which end of the conversion they choose.
     ui->SrcUnitFrame->controls()->CBUnits->setAccessibleName(QStringLiteral("Jednostka źródłowa"));
     ui->DstUnitFrame->controls()->CBUnits->setAccessibleName(QStringLiteral("Jednostka docelowa"));
@@ -74,9 +78,9 @@ void TUnitsConverterFrame::SetValueTexts(const QString &srcText, const QString &
 {
     {
         const QSignalBlocker blocker(ui->ESrcValue);
-        ui->ESrcValue->setText(srcText);
+        EditField::ShowText(ui->ESrcValue, srcText);
     }
-    ui->EDstValue->setText(dstText);
+    EditField::ShowText(ui->EDstValue, dstText);
 }
 
 void TUnitsConverterFrame::UpdateUnitsRelation()
@@ -182,7 +186,7 @@ void TUnitsConverterFrame::ESrcValueChange()
 
 void TUnitsConverterFrame::ClearResult()
 {
-    ui->EDstValue->setText(ZeroText());
+    EditField::ShowText(ui->EDstValue, ZeroText());
     ui->PrintResultsFrame->ClearScript();
 }
 

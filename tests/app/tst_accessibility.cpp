@@ -119,8 +119,8 @@ QList<QWidget *> TestAccessibility::ReadingOrder() const
 {
     const Ui::TUnitsConverterFrame *frame = FWindow->controls()->UnitsConverterFrame->controls();
     const Ui::TPrintResultsFrame *print = frame->PrintResultsFrame->controls();
-    return {frame->ESrcValue, frame->SrcUnitFrame->controls()->CBUnits, frame->DstUnitFrame->controls()->CBUnits, frame->BRevert,
-            frame->BCalculate, print->BPrinter, print->BPreview, print->BPrint, FWindow->controls()->BHelp, FWindow->controls()->BClose,
+    return {frame->ESrcValue, frame->SrcUnitFrame->controls()->CBUnits, frame->EDstValue, frame->DstUnitFrame->controls()->CBUnits,
+            frame->BRevert, frame->BCalculate, print->BPrinter, print->BPreview, print->BPrint, FWindow->controls()->BHelp, FWindow->controls()->BClose,
             FWindow->controls()->GoOnlineFrame->controls()->LLink};
 }
 

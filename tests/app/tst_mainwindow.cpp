@@ -50,6 +50,7 @@ private slots:
     void usesTheDesignsFontsAndLeavesTheDesktopsToOtherWindows();
     void mainWindowThatCannotBeMadeLeavesTheDesktopsFont();
     void convertsOnEnter();
+    void typingReplacesTheZeroAtStartAndAfterAnErrorBox();
     void previewShowsTheReportUnderTheProgramsTitle();
     void textsFitTheirControls();
     void conversionErrorIsShownByApplicationAndProgramGoesOn_data();
@@ -219,6 +220,28 @@ void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn()
 
     TypeAndEnter(QStringLiteral("10"));
     QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
+}
+
+void TestMainWindow::typingReplacesTheZeroAtStartAndAfterAnErrorBox()
+{
+    // Nothing is clicked or selected first: the value field has the focus as the window opens.
+    QLineEdit *source = FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue;
+    QCOMPARE(QApplication::focusWidget(), source);
+    QTest::keyClicks(source, QStringLiteral("10"));
+    QCOMPARE(source->text(), QStringLiteral("10"));
+
+    source->selectAll();
+    QTest::keyClicks(source, QStringLiteral("abc"));
+    TModalBoxWatcher watcher([](QMessageBox *box) { box->accept(); });
+    QTest::keyClick(source, Qt::Key_Return);
+    QVERIFY(watcher.Seen());
+    QCOMPARE(source->text(), QStringLiteral("0"));
+    // The desktop gives the window back its activation once the box is gone.
+    QApplication::setActiveWindow(FWindow);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QCOMPARE(QApplication::focusWidget(), source);
+    QTest::keyClicks(source, QStringLiteral("7"));
+    QCOMPARE(source->text(), QStringLiteral("7"));
 }
 
 void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
