@@ -1,5 +1,7 @@
 #include "baseform.h"
 
+#include "lineeditaccessible.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -8,6 +10,8 @@
 TBaseForm::TBaseForm(QWidget *Owner)
     : QDialog(Owner)
 {
+    // Before the window makes its fields: Qt keeps the first accessible interface made for each.
+    InstallLineEditAccessible();
 }
 
 void TBaseForm::setVisible(bool visible)
