@@ -3,6 +3,7 @@
 #include "ui_unitsconverterframe.h"
 #include "ui_unitsdictionaryframe.h"
 
+#include "announcement.h"
 #include "calcdocpreprocessor.h"
 #include "conversioncalculation.h"
 #include "editfield.h"
@@ -127,6 +128,8 @@ void TUnitsConverterFrame::Calculate()
     MakeConversionDocument(calculation.Conversion, DocTitle, print->Script);
     print->SetEnabled(true);
     UpdateUnitsRelation();
+    // The focus stays where the user asked for the result; a screen reader user hears it there.
+    AnnounceToScreenReader(this, QStringLiteral("Wynik: %1 %2").arg(calculation.DstText, dst->GetDisplayName()));
 }
 
 void TUnitsConverterFrame::InitConverter()
