@@ -208,7 +208,8 @@ def main():
         press(find(main_window, "push button", "OBLICZ"))
         alert = wait_for("okno błędu jako alert", lambda: next((w for w in app_windows(app) if w.getRoleName() == "alert"
                                                                  and states(w).contains(pyatspi.STATE_SHOWING)), None))
-        said = alert.description
+        # Screen readers read an alert's text from its labels.
+        said = " ".join(acc.name for acc, _ in walk(alert) if acc.getRoleName() == "label" and acc.name)
         print("Alert \"%s\": \"%s\"" % (alert.name, said), flush=True)
         if said != "Należy podać prawidłową dodatnią wartość źródłową.":
             fail("alert nie podaje treści błędu")
