@@ -6,6 +6,7 @@
 #include "exceptiondisplay.h"
 #include "fontconfigwarmup.h"
 #include "libraryloader.h"
+#include "qttranslation.h"
 #include "tclv290zelvano25_vu.h"
 #include "windowlibrary.h"
 #include "windowsystem.h"
@@ -47,6 +48,7 @@ int RunApplication(int argc, char **argv)
     const TFontConfigWarmUp fontConfig;
     TCalculatorApplication application(argc, argv);
     windowSystem.reset(); // the platform has started
+    InstallQtTranslation();
     try {
         // The title captions the main window and every message box.
         MyApp()->Title();
