@@ -1,7 +1,6 @@
 #include "printpreviewform.h"
 #include "ui_printpreviewform.h"
 
-#include "currentprinter.h"
 #include "docrenderer.h"
 #include "fixedcolours.h"
 #include "geometricslib.h"
@@ -9,6 +8,7 @@
 #include "messageboxes.h"
 #include "pageimage.h"
 #include "previewglyphs.h"
+#include "printersetupdialog.h"
 #include "screenpage.h"
 
 #include <QGuiApplication>
@@ -16,8 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
@@ -640,9 +638,7 @@ void TPrintPreviewWnd::reject()
 void TPrintPreviewWnd::BPrinterClick()
 {
     try {
-        QPrintDialog dialog(&Printer(), this);
-        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        dialog.exec();
+        RunPrinterSetupDialog(this);
     } catch (...) {
         ErrorMsg("Nie można wywołać ustawień drukarki.");
     }

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
@@ -618,17 +619,21 @@ void TestPrintPreviewWnd::printerButtonOpensSetupOfCurrentPrinter()
     TShownPreview preview("conversion.xml");
     QPrinter *dialogPrinter = nullptr;
     QWidget *dialogParent = nullptr;
+    QString accept;
     QTimer::singleShot(0, &preview.Window, [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         dialogPrinter = dialog->printer();
         dialogParent = dialog->parentWidget();
+        accept = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->text();
         dialog->reject();
     });
     QTest::mouseClick(preview.controls().BPrinter, Qt::LeftButton);
     QCOMPARE(dialogPrinter, &Printer());
     QCOMPARE(dialogParent, &preview.Window);
+    // The setup dialog only chooses the printer: its accept button does not offer to print.
+    QCOMPARE(accept, QStringLiteral("OK"));
     // The preview stays as it was.
     QVERIFY(preview.Window.isVisible());
     QCOMPARE(preview.PageText(), QStringLiteral("Strona 1 z 1"));
