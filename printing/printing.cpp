@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,6 +26,8 @@
 namespace {
 
 TPdfFileNameProvider PdfFileNameProvider;
+// The folder of the last PDF file saved in this run; the save dialog opens there.
+QString LastPdfFolder;
 
 // One preview or print: its markup buffer, its render record and its renderer object, freed
 // whatever happens. While it runs, the page-break procedures find it by the renderer object's
@@ -123,7 +126,9 @@ QString DefaultPdfFileName(const QString &title)
             c = u'_';
     if (name.isEmpty())
         name = QStringLiteral("wydruk");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = LastPdfFolder;
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
 
@@ -186,6 +191,8 @@ public:
     TPrintJob &operator=(const TPrintJob &) = delete;
 
     bool Started() const { return FPainter.isActive(); }
+    // The PDF file the job writes; empty for a system printer.
+    QString PdfFile() const { return FPdfFile ? FPdfFile->Target() : QString(); }
     QPainter &Painter() { return FPainter; }
     // Where a page break starts the next page: the printer or the PDF writer.
     QPagedPaintDevice &Pages() { return *FPages; }
@@ -288,6 +295,8 @@ bool PrintDocument(const QList<QByteArray> &Script)
     record.bCountPages = false;
     DocRend_RenderRange(operation.RendObj, &record);
     job.Finish();
+    if (const QString saved = job.PdfFile(); !saved.isEmpty())
+        LastPdfFolder = QFileInfo(saved).absolutePath();
     return true;
 }
 

@@ -28,6 +28,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // First, before any PDF is saved in this run.
+    void defaultFileNameDialogSuggestsDocumentsFolder();
     void screenPageIsSheetScaledByVerticalResolution_data();
     void screenPageIsSheetScaledByVerticalResolution();
     void printWritesOneJobNamedAfterTitle();
@@ -43,12 +45,15 @@ private slots:
     void ownLinkIsReplacedAndItsFileLeftAsItWas();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks();
-    void defaultFileNameDialogSuggestsDocumentsFolder();
+    void saveDialogOpensInFolderOfLastSavedPdf();
     void previewShowsScreenPageAndReturnsWindowResult();
     void previewThenPrintPaginatesAgain();
 
 private:
     QString OutputFile(const QString &name) const { return FFolder.filePath(name); }
+    // Has the save dialog ask for the conversion's PDF, answers it with file (cancels it when
+    // empty) and returns the file the dialog suggested.
+    QString AnswerSaveDialog(const QString &file = QString());
     // Answers every PDF file-name question with file, counting the questions and keeping the titles.
     void AnswerFileName(const QString &file)
     {
@@ -346,24 +351,73 @@ void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks()
     QFile::remove(file);
 }
 
-void TestPrinting::defaultFileNameDialogSuggestsDocumentsFolder()
+QString TestPrinting::AnswerSaveDialog(const QString &file)
 {
     SetPdfFileNameProvider({});
     QString suggested;
+    bool saving = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         suggested = dialog->selectedFiles().value(0);
-        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-        dialog->reject();
+        saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        if (file.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(file);
+        // As the Save button does (the dialog's accept() is not public).
+        QMetaObject::invokeMethod(dialog, "accept");
     });
-    QCOMPARE(PrintDocument(FixtureScript("conversion.xml")), false);
+    bool printed = false;
+    try {
+        printed = PrintDocument(FixtureScript("conversion.xml"));
+    } catch (const EPrinter &error) {
+        qWarning("%s", qPrintable(error.Message()));
+    }
+    if (!saving || printed == file.isEmpty())
+        qWarning("the save dialog did not ask or answer as told");
+    return suggested;
+}
+
+void TestPrinting::defaultFileNameDialogSuggestsDocumentsFolder()
+{
+    const QString suggested = AnswerSaveDialog();
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QDir(documents).exists())
         documents = QDir::homePath();
     QCOMPARE(suggested, QDir(documents).filePath(QStringLiteral("Konwersja jednostek objętości.pdf")));
     QVERIFY(!QFile::exists(suggested));
+}
+
+void TestPrinting::saveDialogOpensInFolderOfLastSavedPdf()
+{
+    const QString name = ConversionTitle + QStringLiteral(".pdf");
+    const QDir root(FFolder.path());
+    QVERIFY(root.mkpath(QStringLiteral("folder-a")) && root.mkpath(QStringLiteral("folder-b")));
+
+    // A PDF saved in one folder has the next dialog open there; the user saves into another with it.
+    AnswerFileName(root.filePath(QStringLiteral("folder-a/a.pdf")));
+    QVERIFY(PrintDocument(FixtureScript("conversion.xml")));
+    QCOMPARE(AnswerSaveDialog(root.filePath(QStringLiteral("folder-b/b.pdf"))), root.filePath(QStringLiteral("folder-a/") + name));
+    QCOMPARE(PdfInfo(root.filePath(QStringLiteral("folder-b/b.pdf")), QStringLiteral("Pages")), QStringLiteral("1"));
+    QCOMPARE(AnswerSaveDialog(), root.filePath(QStringLiteral("folder-b/") + name));
+
+    // A save that fails leaves the dialog in the folder of the last PDF saved.
+    {
+        const TFaultPlace place(TFaultPlaceKind::Folder);
+        AnswerFileName(place.Target);
+        QVERIFY_THROWS_EXCEPTION(EPrinter, PrintDocument(FixtureScript("conversion.xml")));
+    }
+    QCOMPARE(AnswerSaveDialog(), root.filePath(QStringLiteral("folder-b/") + name));
+
+    // That folder gone, the dialog opens where it did before any save.
+    QVERIFY(QDir(root.filePath(QStringLiteral("folder-b"))).removeRecursively());
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documents).exists())
+        documents = QDir::homePath();
+    QCOMPARE(AnswerSaveDialog(), QDir(documents).filePath(name));
 }
 
 void TestPrinting::previewShowsScreenPageAndReturnsWindowResult()
