@@ -52,7 +52,7 @@ int RunApplication(int argc, char **argv)
     try {
         // The title captions the main window and every message box.
         MyApp()->Title();
-        QGuiApplication::setDesktopFileName(QStringLiteral("kalkulator-objetosci"));
+        QGuiApplication::setDesktopFileName(QStringLiteral(KALK_APP_ID));
 
         if (!LoadLibraries())
             return 0;
