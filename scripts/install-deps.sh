@@ -9,7 +9,7 @@ run_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-
 test_packages=(libbenchmark-dev clang libclang-rt-14-dev units poppler-utils cups cups-client
                cups-ipp-utils cups-filters xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3-pyatspi adwaita-qt6
                desktop-file-utils appstream man-db
-               x11-utils libx11-dev strace bash-completion orca xdotool)
+               x11-utils libx11-dev strace bash-completion orca xdotool weston qt6-wayland)
 
 wanted=("${run_packages[@]}")
 [ "${1:-run}" = test ] && wanted+=("${test_packages[@]}")
