@@ -31,4 +31,7 @@ unset DISPLAY
 # Headless Weston has no keyboard; Qt 6.4's Wayland text input then dereferences a missing seat
 # device when a window is made active, so the tests use the plain compose input context.
 export QT_IM_MODULE=compose
+# Under AddressSanitizer: Qt's Wayland libraries keep frame pointers out, and the leak checker
+# needs whole stacks to see that what stays at exit is Qt's own (tests/lsan.supp).
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 "$@"
