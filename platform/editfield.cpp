@@ -35,6 +35,12 @@ void SelectWholeTextOnFocus(QLineEdit *edit)
     new TSelectOnFocus(edit);
 }
 
+void TakeFocus(QLineEdit *edit)
+{
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 void ShowText(QLineEdit *edit, const QString &text)
 {
     if (edit->text() == text)

@@ -12,6 +12,10 @@ namespace EditField {
 // Once per edit: the helper lives as the edit's child.
 void SelectWholeTextOnFocus(QLineEdit *edit);
 
+// The program moves the focus to edit: its whole text is selected even where the focus was there
+// already or the window is not active, so that no focus event comes to select it.
+void TakeFocus(QLineEdit *edit);
+
 // Writes text into edit and shows its start, as a number too wide for the field needs; an
 // unchanged text keeps the cursor and selection where they are.
 void ShowText(QLineEdit *edit, const QString &text);

@@ -120,7 +120,7 @@ void TUnitsConverterFrame::Calculate()
     if (!calculation.Accepted) {
         ui->PrintResultsFrame->ClearScript();
         ErrorMsg(NonPositiveValueMessage());
-        ui->ESrcValue->setFocus();
+        EditField::TakeFocus(ui->ESrcValue);
         return;
     }
     TPrintResultsFrame *print = ui->PrintResultsFrame;

@@ -246,6 +246,9 @@ void TestMainWindow::typingReplacesTheZeroAtStartAndAfterAnErrorBox()
 
 void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
 {
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        QSKIP("The file-size limit that fills the disk here also stops Wayland's shared-memory window buffers, "
+              "which Qt 6.4 does not survive; the print path is the same on every platform.");
     // The print-to-PDF printer, writing where only a few kilobytes more fit.
     Printer().setOutputFormat(QPrinter::PdfFormat);
     QString answer;

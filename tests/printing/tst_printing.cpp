@@ -393,7 +393,7 @@ void TestPrinting::defaultFileNameDialogSuggestsDocumentsFolder()
 
 void TestPrinting::saveDialogOpensInFolderOfLastSavedPdf()
 {
-    const QString name = ConversionTitle + QStringLiteral(".pdf");
+    const QString name = QStringLiteral("Konwersja jednostek objętości.pdf");
     const QDir root(FFolder.path());
     QVERIFY(root.mkpath(QStringLiteral("folder-a")) && root.mkpath(QStringLiteral("folder-b")));
 

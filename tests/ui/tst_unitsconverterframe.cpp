@@ -364,12 +364,17 @@ void TestUnitsConverterFrame::resultIsThirdTabStopAndCopiesWithCtrlC()
     QCOMPARE(QApplication::focusWidget(), frame->SrcUnitFrame->controls()->CBUnits);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), frame->EDstValue);
-    QGuiApplication::clipboard()->clear();
-    QTest::keyClick(frame->EDstValue, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45,4609"));
+    QCOMPARE(frame->EDstValue->selectedText(), QStringLiteral("45,4609"));
     // Read-only: typing leaves the result as it is.
     QTest::keyClicks(frame->EDstValue, QStringLiteral("7"));
     QCOMPARE(frame->EDstValue->text(), QStringLiteral("45,4609"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("probe"));
+    if (QGuiApplication::clipboard()->text() != QLatin1String("probe"))
+        QSKIP("This display's clipboard keeps nothing (a compositor without a keyboard gives no serial to set it).");
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(frame->EDstValue, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45,4609"));
 }
 
 void TestUnitsConverterFrame::longResultShowsItsFirstDigit()
