@@ -6,6 +6,7 @@
 #include "exceptiondisplay.h"
 #include "fontconfigwarmup.h"
 #include "libraryloader.h"
+#include "qttranslation.h"
 #include "tclv290zelvano25_vu.h"
 #include "windowlibrary.h"
 #include "windowsystem.h"
@@ -47,10 +48,11 @@ int RunApplication(int argc, char **argv)
     const TFontConfigWarmUp fontConfig;
     TCalculatorApplication application(argc, argv);
     windowSystem.reset(); // the platform has started
+    InstallQtTranslation();
     try {
         // The title captions the main window and every message box.
         MyApp()->Title();
-        QGuiApplication::setDesktopFileName(QStringLiteral("kalkulator-objetosci"));
+        QGuiApplication::setDesktopFileName(QStringLiteral(KALK_APP_ID));
 
         if (!LoadLibraries())
             return 0;
@@ -61,12 +63,24 @@ int RunApplication(int argc, char **argv)
         QObject::connect(&mainWnd, &QDialog::finished, &application, &QCoreApplication::quit);
         mainWnd.show();
         // The icon and the other windows follow right after the main window is on screen, before any
-        // input: decoding the icon and building the windows need not delay the first picture.
-        QTimer::singleShot(0, &mainWnd, [&windows] {
+        // input: decoding the icon and building the windows need not delay the first picture. A
+        // window that cannot be made ends the program as a failed start-up does, not as a failed
+        // event handler, after which the program would go on without it.
+        std::exception_ptr notMade;
+        QTimer::singleShot(0, &mainWnd, [&windows, &notMade] {
             QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
-            windows.createSharedWindows();
+            try {
+                windows.createSharedWindows();
+            } catch (...) {
+                notMade = std::current_exception();
+                // Nothing is left to use while the loop winds down.
+                windows.mainWindow().hide();
+                QCoreApplication::exit();
+            }
         });
         application.exec();
+        if (notMade)
+            std::rethrow_exception(notMade);
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {

@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QIODevice;
 
 // A file that could not be written; the message names it and says why, in Polish.
 class EFileWrite : public Exception
@@ -13,39 +16,39 @@ public:
     using Exception::Exception;
 };
 
-// Writes a file so that a failure never leaves half of it under the requested name: the content
-// goes to a temporary file beside the target, which takes the target's place only once it is
-// complete. A target that is not a regular file (a device such as /dev/full, a pipe) cannot be
-// replaced; it is written from a temporary file elsewhere, and every write is checked.
+// Writes a file as `mv` puts one in place, so that a failure never leaves half of it under the
+// requested name: the content goes to a new file in the target's folder, which takes the target's
+// place only once it is complete. The folder is opened once; the new file is created exclusively
+// and reached only through its descriptor; nothing is opened, changed or resolved by name.
+// A link at the target is replaced like a file (the file it names is never touched).
 class TFileReplacement
 {
 public:
-    // Raises EFileWrite when the target is a folder, a read-only file, or in a folder that does not
-    // exist or cannot be written.
+    // Raises EFileWrite, before anything is written, when the target cannot be replaced: a folder,
+    // a pipe, a device or a socket; a read-only file; a link or a file of another user in a folder
+    // where every user may create files (sticky bit), which the system's own rule for such
+    // folders forbids following; a folder that does not exist or cannot be written.
     explicit TFileReplacement(const QString &target);
-    // Removes the temporary file unless the content was committed.
+    // Removes the new file unless the content was committed.
     ~TFileReplacement();
     TFileReplacement(const TFileReplacement &) = delete;
     TFileReplacement &operator=(const TFileReplacement &) = delete;
 
-    // Where the writer puts the content (it creates or truncates the file).
-    const QString &TemporaryPath() const { return FTemporary; }
+    // Where the writer puts the content: the new file, open for reading and writing.
+    QIODevice &Content();
     const QString &Target() const { return FTarget; }
 
-    // Puts the written content in place once complete says it is whole; raises EFileWrite otherwise
-    // (a full disk cuts a file short) and when the move or the copy fails. The target is then untouched
-    // (a device may have taken part of the content).
-    void Commit(const std::function<bool(const QString &path)> &complete);
+    // Puts the content in place once complete says it is whole; raises EFileWrite otherwise (a full
+    // disk cuts a file short) and when the target cannot be replaced now. The target is then
+    // untouched. A replaced file's mode is kept, without the set-user-ID and set-group-ID bits; a
+    // new file gets the mode the user's umask allows.
+    void Commit(const std::function<bool(QIODevice &content)> &complete);
 
 private:
-    [[noreturn]] void Fail(const QString &reason) const;
-
-    QString FTarget;    // as the user named it, for messages
-    QString FPath;      // the file written: absolute, links followed
-    QString FTemporary;
-    bool FDirect = false;
-    bool FCommitted = false;
+    class TPrivate;
+    QString FTarget; // as the user named it, for messages
+    std::unique_ptr<TPrivate> d;
 };
 
-// True when path holds a whole PDF file: its trailer is there and points at its cross-reference table.
-bool PdfFileIsComplete(const QString &path);
+// True when file holds a whole PDF file: its trailer is there and points at its cross-reference table.
+bool PdfFileIsComplete(QIODevice &file);

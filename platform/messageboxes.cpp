@@ -62,19 +62,12 @@ QMessageBox::Icon IconOf(unsigned flags)
     }
 }
 
-// A screen reader meets a message box as an alert and reads its text with it.
+// A screen reader meets a message box as an alert and reads its text from the box's label. The
+// text is not repeated as the alert's description: Orca 43 reads both, and said it twice.
 class TMessageBoxAccessible : public QAccessibleWidget
 {
 public:
     explicit TMessageBoxAccessible(QMessageBox *box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        const auto *box = static_cast<const QMessageBox *>(widget());
-        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
-            return box->text();
-        return QAccessibleWidget::text(t);
-    }
 };
 
 QAccessibleInterface *MessageBoxAccessible(const QString &className, QObject *object)

@@ -81,6 +81,8 @@ void TPageImage::paintEvent(QPaintEvent *event)
         return;
     }
     const qreal ratio = FPicture.devicePixelRatio();
+    // A picture drawn coarser than the screen (a large page at a high density) is blown up smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != devicePixelRatioF());
     const QRectF source(exposed.x() * ratio, exposed.y() * ratio, exposed.width() * ratio, exposed.height() * ratio);
     painter.drawImage(QRectF(exposed), FPicture, source);
 }

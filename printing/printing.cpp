@@ -12,17 +12,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace {
 
 TPdfFileNameProvider PdfFileNameProvider;
+// The folder of the last PDF file saved in this run; the save dialog opens there.
+QString LastPdfFolder;
 
 // One preview or print: its markup buffer, its render record and its renderer object, freed
 // whatever happens. While it runs, the page-break procedures find it by the renderer object's
@@ -76,9 +81,10 @@ public:
 
     const std::uint32_t RendObj;
     DOCRENDER Record{};
-    // Where the next page goes: the preview's page picture or the print job's painter (borrowed).
+    // Where the next page goes: the preview's page picture or the print job's painter and pages (borrowed).
     TPrintPreviewWnd *PreviewWnd = nullptr;
     QPainter *PrinterCanvas = nullptr;
+    QPagedPaintDevice *PrinterPages = nullptr;
 
 private:
     static QHash<std::uint32_t, TRenderOperation *> &running()
@@ -102,10 +108,10 @@ DR_BOOL DOCREND_CALL PreviewPageBreak(PAGEBREAKPARAMS *Params)
 DR_BOOL DOCREND_CALL PrinterPageBreak(PAGEBREAKPARAMS *Params)
 {
     TRenderOperation *operation = Params ? TRenderOperation::find(Params->uRendObj) : nullptr;
-    if (!operation || !operation->PrinterCanvas)
+    if (!operation || !operation->PrinterCanvas || !operation->PrinterPages)
         return false;
     // A page the printer refuses ends the job's drawing instead of drawing over the last page.
-    if (!Printer().newPage())
+    if (!operation->PrinterPages->newPage())
         return false;
     Params->hCanvas = CanvasHandle(operation->PrinterCanvas);
     return true;
@@ -120,7 +126,9 @@ QString DefaultPdfFileName(const QString &title)
             c = u'_';
     if (name.isEmpty())
         name = QStringLiteral("wydruk");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = LastPdfFolder;
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
 
@@ -137,13 +145,14 @@ QString DefaultPdfFileName(const QString &title)
 }
 
 // One print job on the current printer: begun on construction, ended by Finish or, when an error
-// cuts it short, by the destructor. A PDF file is written beside the requested one and takes its
-// place only when whole.
+// cuts it short, by the destructor. A job on the PDF printer goes to a PDF writer of the same sheet,
+// resolution and title, whose file takes the place of the requested one only when whole.
 class TPrintJob
 {
 public:
     explicit TPrintJob(QPrinter &printer) : FPrinter(printer)
     {
+        QPagedPaintDevice *pages = &printer;
         if (PrinterIsPdf()) {
             const QString title = printer.docName();
             const QString file = PdfFileNameProvider ? PdfFileNameProvider(title) : DefaultPdfFileName(title);
@@ -154,18 +163,20 @@ public:
             } catch (const EFileWrite &error) {
                 throw EPrinter(error.Message());
             }
-            FPreviousFileName = printer.outputFileName();
-            printer.setOutputFileName(FPdfFile->TemporaryPath());
-            // A name without the .pdf suffix must not switch the printer away from PDF.
-            printer.setOutputFormat(QPrinter::PdfFormat);
+            // Written through the new file's descriptor: the printer would open the file by name.
+            FPdfWriter = std::make_unique<QPdfWriter>(&FPdfFile->Content());
+            FPdfWriter->setPdfVersion(printer.pdfVersion());
+            FPdfWriter->setResolution(printer.resolution());
+            FPdfWriter->setPageLayout(printer.pageLayout());
+            FPdfWriter->setTitle(title);
+            FPdfWriter->setCreator(printer.creator());
+            pages = FPdfWriter.get();
         }
-        if (!FPainter.begin(&printer)) {
-            const bool toFile = FPdfFile.has_value();
-            const QString file = toFile ? FPdfFile->Target() : QString();
-            RestoreFileName();
-            if (toFile)
+        FPages = pages;
+        if (!FPainter.begin(pages)) {
+            if (FPdfFile)
                 throw EPrinter(QStringLiteral("Nie można zapisać pliku „%1”.")
-                                   .arg(PathExcerpt(QDir::toNativeSeparators(file))));
+                                   .arg(PathExcerpt(QDir::toNativeSeparators(FPdfFile->Target()))));
             throw EPrinter(QStringLiteral("Nie można rozpocząć wydruku na drukarce „%1”.").arg(printer.printerName()));
         }
     }
@@ -174,21 +185,23 @@ public:
     {
         if (FPainter.isActive())
             FPainter.end();
-        RestoreFileName();
     }
 
     TPrintJob(const TPrintJob &) = delete;
     TPrintJob &operator=(const TPrintJob &) = delete;
 
     bool Started() const { return FPainter.isActive(); }
+    // The PDF file the job writes; empty for a system printer.
+    QString PdfFile() const { return FPdfFile ? FPdfFile->Target() : QString(); }
     QPainter &Painter() { return FPainter; }
+    // Where a page break starts the next page: the printer or the PDF writer.
+    QPagedPaintDevice &Pages() { return *FPages; }
 
     // Ends the job and makes sure its pages arrived: the PDF file is whole and in place, or the print
     // service took the job. Raises EPrinter with the reason otherwise; nothing is left half-written.
     void Finish()
     {
         FPainter.end();
-        RestoreFileName();
         if (FPdfFile) {
             try {
                 FPdfFile->Commit(PdfFileIsComplete);
@@ -203,26 +216,18 @@ public:
     }
 
 private:
-    // The file asked for one job is not reused by the next one.
-    void RestoreFileName()
-    {
-        if (!FPdfFile || FFileNameRestored)
-            return;
-        FPrinter.setOutputFileName(FPreviousFileName);
-        FPrinter.setOutputFormat(QPrinter::PdfFormat);
-        FFileNameRestored = true;
-    }
-
     QPrinter &FPrinter;
-    QPainter FPainter;
+    // Declared in the order they depend on each other: the painter draws on the writer, which
+    // writes into the file.
     std::optional<TFileReplacement> FPdfFile;
-    bool FFileNameRestored = false;
-    QString FPreviousFileName;
+    std::unique_ptr<QPdfWriter> FPdfWriter;
+    QPagedPaintDevice *FPages = nullptr;
+    QPainter FPainter;
 };
 
 } // namespace
 
-int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrintPreviewWnd &Window)
+int PreviewDocument(const QList<QByteArray> &Script, TPrintPreviewWnd &Window)
 {
     TRenderOperation operation(Script);
     DOCRENDER &record = operation.Record;
@@ -233,6 +238,7 @@ int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrin
         return result;
     if (!operation.loadDocument())
         return result;
+    const QString title = operation.documentTitle();
     record.bSavePagesToFiles = false;
 
     record.hDevice = 0;
@@ -251,7 +257,7 @@ int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrin
         return result;
 
     Window.SetRendObj(operation.RendObj);
-    Window.SetTitle(Title);
+    Window.SetTitle(title);
     result = Window.exec();
     Window.SetRendObj(0);
     return result;
@@ -275,6 +281,7 @@ bool PrintDocument(const QList<QByteArray> &Script)
     if (!job.Started())
         return false;
     operation.PrinterCanvas = &job.Painter();
+    operation.PrinterPages = &job.Pages();
 
     record.hDevice = CanvasHandle(&job.Painter());
     record.hCanvas = CanvasHandle(&job.Painter());
@@ -288,6 +295,8 @@ bool PrintDocument(const QList<QByteArray> &Script)
     record.bCountPages = false;
     DocRend_RenderRange(operation.RendObj, &record);
     job.Finish();
+    if (const QString saved = job.PdfFile(); !saved.isEmpty())
+        LastPdfFolder = QFileInfo(saved).absolutePath();
     return true;
 }
 

@@ -8,10 +8,10 @@
 
 class TPrintPreviewWnd;
 
-// Paginates the markup lines for the screen and shows them modally in Window, captioned with Title.
-// Returns 1 when the user asked to print from the preview, 2 otherwise (also when the
-// document could not be prepared).
-int PreviewDocument(const QList<QByteArray> &Script, const QString &Title, TPrintPreviewWnd &Window);
+// Paginates the markup lines for the screen and shows them modally in Window, captioned with the
+// document's own title. Returns 1 when the user asked to print from the preview, 2 otherwise (also
+// when the document could not be prepared).
+int PreviewDocument(const QList<QByteArray> &Script, TPrintPreviewWnd &Window);
 
 // Prints the markup lines on the current printer as one job named after the document's title.
 // Returns true when the pages were handed to the printer; raises EPrinter when the printer fails, the

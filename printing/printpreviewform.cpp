@@ -1,7 +1,6 @@
 #include "printpreviewform.h"
 #include "ui_printpreviewform.h"
 
-#include "currentprinter.h"
 #include "docrenderer.h"
 #include "fixedcolours.h"
 #include "geometricslib.h"
@@ -9,6 +8,7 @@
 #include "messageboxes.h"
 #include "pageimage.h"
 #include "previewglyphs.h"
+#include "printersetupdialog.h"
 #include "screenpage.h"
 
 #include <QGuiApplication>
@@ -16,8 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
@@ -106,6 +104,8 @@ void AddToolBarKeys(QWidget *window, Ui::TPrintPreviewWnd &ui)
 constexpr qint64 PictureBudget = qint64{256} << 20;
 // The image library's bitmaps have no longer sides.
 constexpr qint64 MaxPictureSide = 32768;
+// A density lowered to fit the budget is a whole number of these parts of a device pixel.
+constexpr double DensitySteps = 8;
 
 const char *const PageNotDrawnMessage = "Nie można wyświetlić tej strony: jej obraz nie mieści się w pamięci.";
 
@@ -292,29 +292,53 @@ bool TPrintPreviewWnd::eventFilter(QObject *watched, QEvent *event)
     return TBaseForm::eventFilter(watched, event);
 }
 
-bool TPrintPreviewWnd::PictureFits(double scale) const
+bool TPrintPreviewWnd::PictureFits(double scale, double density) const
+{
+    const double width = std::ceil(std::floor(FPageWidth * scale) * density);
+    const double height = std::ceil(std::floor(FPageHeight * scale) * density);
+    return width <= MaxPictureSide && height <= MaxPictureSide && width * height * 4 <= PictureBudget;
+}
+
+double TPrintPreviewWnd::LowestDensity() const
+{
+    return std::min(devicePixelRatioF(), 1.0);
+}
+
+double TPrintPreviewWnd::PictureDensity(double scale) const
 {
     const double ratio = devicePixelRatioF();
-    const double width = std::ceil(std::floor(FPageWidth * scale) * ratio);
-    const double height = std::ceil(std::floor(FPageHeight * scale) * ratio);
-    return width <= MaxPictureSide && height <= MaxPictureSide && width * height * 4 <= PictureBudget;
+    const double lowest = LowestDensity();
+    if (PictureFits(scale, ratio))
+        return ratio;
+    // The picture grows with the square of the density and each side with the density.
+    const double width = std::floor(FPageWidth * scale);
+    const double height = std::floor(FPageHeight * scale);
+    if (width <= 0 || height <= 0)
+        return ratio;
+    double density = std::min({ratio, MaxPictureSide / std::max(width, height),
+                               std::sqrt(PictureBudget / (width * height * 4))});
+    // In eighths, so that a page is not drawn at some odd density a hair above the lowest.
+    density = std::floor(density * DensitySteps) / DensitySteps;
+    while (density > lowest && !PictureFits(scale, density))
+        density -= 1.0 / DensitySteps;
+    return std::max(density, lowest);
 }
 
 double TPrintPreviewWnd::ScaleInBudget(double scale) const
 {
-    if (!CanScale() || PictureFits(scale))
+    const double density = LowestDensity();
+    if (!CanScale() || PictureFits(scale, density))
         return scale;
     // The picture grows with the square of the scale and each side with the scale.
-    const double ratio = devicePixelRatioF();
-    const double side = std::max(FPageWidth, FPageHeight) * ratio;
-    const double area = static_cast<double>(FPageWidth) * FPageHeight * ratio * ratio * 4;
+    const double side = std::max(FPageWidth, FPageHeight) * density;
+    const double area = static_cast<double>(FPageWidth) * FPageHeight * density * density * 4;
     double fitting = std::min(MaxPictureSide / side, std::sqrt(PictureBudget / area));
     // Whole percents, so that the scale box shows exactly the scale drawn (0.29 * 100 is 28.99...).
     for (double percent = std::floor(std::min(fitting * 100 + 1, scale * 100)); percent > 0; --percent) {
         double whole = percent / 100;
         if (std::floor(whole * 100) < percent)
             whole = std::nextafter(whole, 1.0e9);
-        if (PictureFits(whole))
+        if (PictureFits(whole, density))
             return whole;
     }
     return 0;
@@ -329,8 +353,9 @@ void TPrintPreviewWnd::ShowPageMessage()
 void TPrintPreviewWnd::RefreshView()
 {
     TWaitCursor wait;
-    // A scale whose picture would pass the budget is lowered to the largest that fits; the scale box
-    // shows it. A page too large even for the smallest says so in place of the page.
+    // A picture that would pass the budget is drawn at a lower density, down to one device pixel a
+    // pixel; only a scale whose picture passes it even then is lowered to the largest that fits, and
+    // the scale box shows it. A page too large even for the smallest says so in place of the page.
     const double fitting = ScaleInBudget(FScale);
     if (fitting <= 0) {
         ReleasePageMemory();
@@ -339,7 +364,7 @@ void TPrintPreviewWnd::RefreshView()
         return;
     }
     FScale = fitting;
-    if (DrawPage()) {
+    if (DrawPageInMemory()) {
         FDrawnScale = FScale;
         return;
     }
@@ -356,7 +381,7 @@ void TPrintPreviewWnd::RefreshView()
         FScale = FDrawnScale;
         // The scale box shows the scale in force, even where an entry of the list was picked.
         FScaleSelected = false;
-        if (DrawPage())
+        if (DrawPageInMemory())
             return;
     }
     // Not even that: no page, and a message in its place rather than a blank white page.
@@ -364,7 +389,19 @@ void TPrintPreviewWnd::RefreshView()
     ShowPageMessage();
 }
 
-bool TPrintPreviewWnd::DrawPage()
+bool TPrintPreviewWnd::DrawPageInMemory()
+{
+    const double density = PictureDensity(FScale);
+    if (DrawPage(density))
+        return true;
+    if (density <= LowestDensity())
+        return false;
+    // The denser attempt gives its memory back before the coarser one asks for less.
+    ReleasePageMemory();
+    return DrawPage(LowestDensity());
+}
+
+bool TPrintPreviewWnd::DrawPage(double density)
 {
     // The pagination canvas belongs to the picture about to be replaced.
     FPagePainter.reset();
@@ -374,12 +411,11 @@ bool TPrintPreviewWnd::DrawPage()
     FImage->resize(qMax(width, 0), qMax(height, 0));
     PositionImage();
 
-    // Drawn at the screen's density so the page is sharp without changing its size on screen.
-    const qreal ratio = devicePixelRatioF();
-    const int bitmapWidth = static_cast<int>(std::ceil(width * ratio));
-    const int bitmapHeight = static_cast<int>(std::ceil(height * ratio));
+    // Drawn at the screen's density where it fits, so the page is sharp without changing its size on screen.
+    const int bitmapWidth = static_cast<int>(std::ceil(width * density));
+    const int bitmapHeight = static_cast<int>(std::ceil(height * density));
 
-    QImage &page = FImage->NewPicture(QSize(qMax(bitmapWidth, 1), qMax(bitmapHeight, 1)), ratio);
+    QImage &page = FImage->NewPicture(QSize(qMax(bitmapWidth, 1), qMax(bitmapHeight, 1)), density);
     if (bitmapWidth <= 0 || bitmapHeight <= 0) {
         page.fill(Qt::white);
         return true;
@@ -391,7 +427,7 @@ bool TPrintPreviewWnd::DrawPage()
     if (!canvas || !canvas->isActive() || canvas->device()->devType() != QInternal::Image)
         return false;
     ImageLib_ContextBitmap_Clear(bitmap, 0xFFFFFF);
-    const qreal factor = static_cast<float>(FScale) * ratio;
+    const qreal factor = static_cast<float>(FScale) * density;
     canvas->setWorldTransform(QTransform::fromScale(factor, factor));
 
     DOCRENDER record{};
@@ -602,9 +638,7 @@ void TPrintPreviewWnd::reject()
 void TPrintPreviewWnd::BPrinterClick()
 {
     try {
-        QPrintDialog dialog(&Printer(), this);
-        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        dialog.exec();
+        RunPrinterSetupDialog(this);
     } catch (...) {
         ErrorMsg("Nie można wywołać ustawień drukarki.");
     }

@@ -91,16 +91,26 @@ private:
         return scale > GetMaxScale() ? GetMaxScale() : scale < GetMinScale() ? GetMinScale() : scale;
     }
     void PlaceImage();
-    // Whether the page picture at scale stays within the memory the preview allows itself.
-    bool PictureFits(double scale) const;
-    // scale when its picture fits, else the largest whole percent below it that fits (0 for none).
+    // Whether the page picture at scale, drawn with density device pixels a pixel, stays within the
+    // memory the preview allows itself.
+    bool PictureFits(double scale, double density) const;
+    // The least density a page is drawn at: one device pixel a pixel, or the screen's own below that.
+    double LowestDensity() const;
+    // The screen's density when the picture at scale fits with it, else the largest below it that
+    // fits, but not below the lowest.
+    double PictureDensity(double scale) const;
+    // scale when its picture fits at the lowest density, else the largest whole percent below it
+    // that fits (0 for none).
     double ScaleInBudget(double scale) const;
     // Shows why the page is missing, in the visible part of the scroll box.
     void ShowPageMessage();
     int PageCount() const;
     void WatchWheel(QWidget *widget);
-    // Draws the page into the picture; false when the memory for it cannot be had.
-    bool DrawPage();
+    // Draws the page into the picture at its density, or at the lowest when the memory for that
+    // cannot be had; false when not even that can be had.
+    bool DrawPageInMemory();
+    // Draws the page into the picture at density; false when the memory for it cannot be had.
+    bool DrawPage(double density);
     // The off-screen bitmap of that size, kept from one refresh to the next while the window is open.
     std::uint32_t PageBitmap(int width, int height);
     // Gives back the memory of the page picture and of its bitmap.

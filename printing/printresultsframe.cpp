@@ -1,13 +1,11 @@
 #include "printresultsframe.h"
 #include "ui_printresultsframe.h"
 
-#include "currentprinter.h"
 #include "exceptiondisplay.h"
+#include "printersetupdialog.h"
 #include "printing.h"
 #include "printpreviewform.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QResizeEvent>
 
 TPrintResultsFrame::TPrintResultsFrame(QWidget *parent)
@@ -51,9 +49,7 @@ void TPrintResultsFrame::resizeEvent(QResizeEvent *event)
 
 void TPrintResultsFrame::BPrinterClick()
 {
-    QPrintDialog dialog(&Printer(), window());
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    dialog.exec();
+    RunPrinterSetupDialog(window());
 }
 
 TPrintPreviewWnd &TPrintResultsFrame::previewWindow()
@@ -68,7 +64,7 @@ TPrintPreviewWnd &TPrintResultsFrame::previewWindow()
 void TPrintResultsFrame::BPreviewClick()
 {
     ShowingErrors([this] {
-        if (PreviewDocument(Script, FTitle, previewWindow()) == 1)
+        if (PreviewDocument(Script, previewWindow()) == 1)
             PrintDocument(Script);
     });
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -29,8 +28,6 @@ public:
     // Empties the document and disables the buttons.
     virtual void ClearScript();
 
-    // The title of the documents the frame holds, for the preview's caption.
-    void setTitle(const QString &title) { FTitle = title; }
     // The window "Podgląd..." shows the document in (borrowed); without one the frame makes its own.
     void setPreviewWindow(TPrintPreviewWnd *window) { FPreviewWnd = window; }
 
@@ -55,7 +52,6 @@ private:
     TPrintPreviewWnd &previewWindow();
 
     Ui::TPrintResultsFrame *ui;
-    QString FTitle;
     TPrintPreviewWnd *FPreviewWnd = nullptr;
     std::unique_ptr<TPrintPreviewWnd> FOwnPreviewWnd;
 };

@@ -5,11 +5,11 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
               libqt6printsupport6 libcups2-dev libjansson-dev libfontconfig-dev libgl-dev fonts-liberation
-              fonts-dejavu-core scdoc librsvg2-bin)
+              fonts-dejavu-core qt6-translations-l10n scdoc librsvg2-bin)
 test_packages=(libbenchmark-dev clang libclang-rt-14-dev units poppler-utils cups cups-client
                cups-ipp-utils cups-filters xvfb xauth dbus dbus-daemon dbus-bin at-spi2-core python3-pyatspi adwaita-qt6
                desktop-file-utils appstream man-db acl
-               x11-utils libx11-dev)
+               x11-utils libx11-dev strace bash-completion orca xdotool weston qt6-wayland)
 
 wanted=("${run_packages[@]}")
 [ "${1:-run}" = test ] && wanted+=("${test_packages[@]}")

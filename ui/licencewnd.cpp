@@ -42,6 +42,9 @@ TLicenceWnd::TLicenceWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TLicence
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     SetFixedColour(ui->Memo, QPalette::Text, FixedColours::Navy);
+    // Read-only, yet with a cursor the arrow keys move, as the desktop's own memo: a screen reader
+    // reads the line the cursor comes to, and nothing past the first line without it.
+    ui->Memo->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     connect(ui->BOK, &QPushButton::clicked, this, &TLicenceWnd::BOKClick);
 }
 

@@ -3,8 +3,10 @@
 #include "ui_unitsconverterframe.h"
 #include "ui_unitsdictionaryframe.h"
 
+#include "announcement.h"
 #include "calcdocpreprocessor.h"
 #include "conversioncalculation.h"
+#include "editfield.h"
 #include "fixedcolours.h"
 #include "messageboxes.h"
 #include "numbertext.h"
@@ -13,6 +15,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 using namespace Unitsconverter;
@@ -34,6 +37,8 @@ TUnitsConverterFrame::TUnitsConverterFrame(QWidget *parent)
     SetFixedColour(ui->ESrcValue, QPalette::Text, FixedColours::Navy);
     SetRoleFrom(ui->EDstValue, QPalette::Base, QPalette::Button);
     SetFixedColour(ui->EDstValue, QPalette::Text, FixedColours::Maroon);
+    for (QLineEdit *field : {ui->ESrcValue, ui->EDstValue})
+        EditField::SelectWholeTextOnFocus(field);
     // Both lists show a unit; their names say which end of the conversion they choose.
     ui->SrcUnitFrame->controls()->CBUnits->setAccessibleName(QStringLiteral("Jednostka źródłowa"));
     ui->DstUnitFrame->controls()->CBUnits->setAccessibleName(QStringLiteral("Jednostka docelowa"));
@@ -74,9 +79,9 @@ void TUnitsConverterFrame::SetValueTexts(const QString &srcText, const QString &
 {
     {
         const QSignalBlocker blocker(ui->ESrcValue);
-        ui->ESrcValue->setText(srcText);
+        EditField::ShowText(ui->ESrcValue, srcText);
     }
-    ui->EDstValue->setText(dstText);
+    EditField::ShowText(ui->EDstValue, dstText);
 }
 
 void TUnitsConverterFrame::UpdateUnitsRelation()
@@ -115,7 +120,7 @@ void TUnitsConverterFrame::Calculate()
     if (!calculation.Accepted) {
         ui->PrintResultsFrame->ClearScript();
         ErrorMsg(NonPositiveValueMessage());
-        ui->ESrcValue->setFocus();
+        EditField::TakeFocus(ui->ESrcValue);
         return;
     }
     TPrintResultsFrame *print = ui->PrintResultsFrame;
@@ -123,6 +128,8 @@ void TUnitsConverterFrame::Calculate()
     MakeConversionDocument(calculation.Conversion, DocTitle, print->Script);
     print->SetEnabled(true);
     UpdateUnitsRelation();
+    // The focus stays where the user asked for the result; a screen reader user hears it there.
+    AnnounceToScreenReader(this, QStringLiteral("Wynik: %1 %2").arg(calculation.DstText, dst->GetDisplayName()));
 }
 
 void TUnitsConverterFrame::InitConverter()
@@ -136,7 +143,6 @@ void TUnitsConverterFrame::InitConverter()
     ui->DstUnitFrame->SelectUnit(units ? units->FindBySysId(DefaultDstSysId) : nullptr);
 
     SetValueTexts(ZeroText(), ZeroText());
-    ui->PrintResultsFrame->setTitle(DocTitle);
     ui->PrintResultsFrame->ClearScript();
     UpdateUnitsRelation();
 }
@@ -183,7 +189,7 @@ void TUnitsConverterFrame::ESrcValueChange()
 
 void TUnitsConverterFrame::ClearResult()
 {
-    ui->EDstValue->setText(ZeroText());
+    EditField::ShowText(ui->EDstValue, ZeroText());
     ui->PrintResultsFrame->ClearScript();
 }
 

@@ -38,6 +38,20 @@ void WatchWindows()
 
 Q_COREAPP_STARTUP_FUNCTION(WatchWindows)
 
+#if defined(KALK_FAILING_PREVIEW_WINDOW)
+#include "previewglyphs.h"
+
+#include <new>
+
+// Built so that the preview window cannot be made: this stands in for the window library's own
+// glyphs (the executable's definition comes first for the dynamic linker), and only the preview
+// draws them while it is made.
+QIcon PreviewGlyph(TPreviewGlyph, const QColor &, const QColor &)
+{
+    throw std::bad_alloc();
+}
+#endif
+
 int main(int argc, char **argv)
 {
 #if defined(KALK_DAMAGED_VOLUME_TABLE)

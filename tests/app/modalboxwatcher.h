@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // Waits, from the event loop, for an application-modal message box to open and hands it to action,
 // which must close it; gives up (and closes whatever is modal) after a few seconds.
@@ -21,7 +22,8 @@ public:
 private:
     void Poll(int attempt)
     {
-        QTimer::singleShot(10, [this, attempt, seen = FSeen] {
+        // Owned by the watcher, so that a watcher gone before any box came stops polling.
+        QTimer::singleShot(10, FContext.get(), [this, attempt, seen = FSeen] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (box && box->isVisible()) {
                 *seen = true;
@@ -36,4 +38,5 @@ private:
 
     std::function<void(QMessageBox *)> FAction;
     std::shared_ptr<bool> FSeen = std::make_shared<bool>(false);
+    std::unique_ptr<QObject> FContext = std::make_unique<QObject>();
 };

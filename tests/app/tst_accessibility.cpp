@@ -119,8 +119,8 @@ QList<QWidget *> TestAccessibility::ReadingOrder() const
 {
     const Ui::TUnitsConverterFrame *frame = FWindow->controls()->UnitsConverterFrame->controls();
     const Ui::TPrintResultsFrame *print = frame->PrintResultsFrame->controls();
-    return {frame->ESrcValue, frame->SrcUnitFrame->controls()->CBUnits, frame->DstUnitFrame->controls()->CBUnits, frame->BRevert,
-            frame->BCalculate, print->BPrinter, print->BPreview, print->BPrint, FWindow->controls()->BHelp, FWindow->controls()->BClose,
+    return {frame->ESrcValue, frame->SrcUnitFrame->controls()->CBUnits, frame->EDstValue, frame->DstUnitFrame->controls()->CBUnits,
+            frame->BRevert, frame->BCalculate, print->BPrinter, print->BPreview, print->BPrint, FWindow->controls()->BHelp, FWindow->controls()->BClose,
             FWindow->controls()->GoOnlineFrame->controls()->LLink};
 }
 
@@ -193,7 +193,12 @@ void TestAccessibility::errorBoxIsReadAsAlertWithItsText()
     TModalBoxWatcher watcher([&](QMessageBox *box) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
         role = iface->role();
-        said = iface->text(QAccessible::Description);
+        // Read as screen readers read an alert: its labels, once.
+        for (int i = 0; i < iface->childCount(); ++i) {
+            if (iface->child(i)->role() == QAccessible::StaticText && iface->child(i)->text(QAccessible::Name) != box->windowTitle())
+                said += iface->child(i)->text(QAccessible::Name);
+        }
+        QVERIFY(iface->text(QAccessible::Description).isEmpty());
         box->accept();
     });
     Convert(QStringLiteral("0"));

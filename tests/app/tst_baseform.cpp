@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -85,6 +86,38 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.pos(), CentredOnScreen(form));
+    }
+
+    // As the maximize button of Qt's Wayland title bar asks; also run on Weston, which maximizes
+    // a fixed-size window anyway and ends the connection of one that keeps its size.
+    void fixedSizeWindowMaximizedAnywayComesBackToItsSize()
+    {
+        TBaseForm form;
+        form.setFixedSize(300, 200);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.windowHandle()->setWindowStates(form.windowHandle()->windowStates() ^ Qt::WindowMaximized);
+        // The desktop answers, and the window draws again after that.
+        QTest::qWait(300);
+        form.update();
+        QTest::qWait(300);
+        QTRY_VERIFY(!(form.windowState() & Qt::WindowMaximized));
+        QTRY_COMPARE(form.size(), QSize(300, 200));
+        QCOMPARE(form.minimumSize(), QSize(300, 200));
+        QCOMPARE(form.maximumSize(), QSize(300, 200));
+        QVERIFY(form.isVisible());
+    }
+
+    void resizableWindowStaysMaximized()
+    {
+        TBaseForm form;
+        form.resize(300, 200);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+        QTest::qWait(100);
+        QVERIFY(form.windowState() & Qt::WindowMaximized);
     }
 };
 

@@ -2,12 +2,17 @@
 #include "../faultplaces.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,10 +24,8 @@ struct TRun
     QByteArray RawOut;
 };
 
-TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLiteral("pl_PL.UTF-8"),
-               const QStringList &settings = {})
+QProcessEnvironment ProgramEnvironment(const QString &locale, const QStringList &settings)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     environment.remove(QStringLiteral("DISPLAY"));
@@ -31,7 +34,14 @@ TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLit
     environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
     for (const QString &setting : settings)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLiteral("pl_PL.UTF-8"),
+               const QStringList &settings = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(locale, settings));
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kalkulator-objetosci"), arguments);
     TRun run;
     if (!process.waitForFinished(60000))
@@ -41,6 +51,37 @@ TRun RunProgram(const QStringList &arguments, const QString &locale = QStringLit
     run.Out = QString::fromUtf8(run.RawOut);
     run.Err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The process has a file of folder open (not the folder itself): the file it is writing.
+bool HoldsFileIn(qint64 pid, const QString &folder)
+{
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    for (const QString &fd : QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t size = ::readlink(QFile::encodeName(descriptors + u'/' + fd).constData(), target, sizeof target);
+        if (size > 0 && QByteArray(target, size).startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+QStringList AllEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // An X display number with no server behind it: no socket file, lock file or abstract socket.
@@ -77,6 +118,8 @@ private slots:
     void writesTheReportAsOnePagePdf();
     void failedPdfWriteExitsWithOneAndLeavesNoFile_data();
     void failedPdfWriteExitsWithOneAndLeavesNoFile();
+    void interruptedPdfWriteLeavesNoTemporaryFile_data();
+    void interruptedPdfWriteLeavesNoTemporaryFile();
     void windowWithoutAWorkingDisplayEndsWithOneLine_data();
     void windowWithoutAWorkingDisplayEndsWithOneLine();
     void reportNeedsNoDisplayWhateverTheEnvironmentSays_data();
@@ -274,6 +317,65 @@ void TestCommandLine::failedPdfWriteExitsWithOneAndLeavesNoFile()
     // Nothing half-written under the name, no temporary file left beside it, an earlier file kept.
     QCOMPARE(place.Entries(), place.Expected());
     QVERIFY(place.OldReportKept());
+}
+
+void TestCommandLine::interruptedPdfWriteLeavesNoTemporaryFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("replacing"); // an earlier report stands at the name
+
+    QTest::newRow("SIGTERM, new file") << int(SIGTERM) << false;
+    QTest::newRow("SIGTERM, replacing a file") << int(SIGTERM) << true;
+    QTest::newRow("SIGINT") << int(SIGINT) << true;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << true;
+    QTest::newRow("SIGKILL, new file") << int(SIGKILL) << false;
+    QTest::newRow("SIGKILL, replacing a file") << int(SIGKILL) << true;
+}
+
+// The signal arrives while the program holds a file of the target's folder open: it is writing the
+// report. Whatever ends it then leaves the folder as it was.
+void TestCommandLine::interruptedPdfWriteLeavesNoTemporaryFile()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, replacing);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("raport.pdf"));
+    if (replacing)
+        QVERIFY(WriteAll(pdf, "an earlier report"));
+    const QStringList before = AllEntries(folder.path());
+
+    // The moment is caught from outside, and a quick run may end before it is seen: a few tries.
+    bool interrupted = false;
+    for (int attempt = 0; attempt < 10 && !interrupted; ++attempt) {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(QStringLiteral("pl_PL.UTF-8"), {}));
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kalkulator-objetosci"),
+                      {QStringLiteral("10"), QStringLiteral("imp_gal"), QStringLiteral("l"), QStringLiteral("--pdf"), pdf});
+        QVERIFY(process.waitForStarted());
+        const qint64 pid = process.processId();
+        while (!interrupted && process.state() == QProcess::Running) {
+            if (HoldsFileIn(pid, folder.path()))
+                interrupted = ::kill(pid_t(pid), signal) == 0;
+            else
+                process.waitForFinished(0);
+        }
+        if (process.state() != QProcess::NotRunning)
+            QVERIFY(process.waitForFinished(60000));
+        if (!interrupted) {
+            QFile::remove(pdf);
+            if (replacing)
+                QVERIFY(WriteAll(pdf, "an earlier report"));
+            continue;
+        }
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    }
+    if (!interrupted)
+        QSKIP("every run ended before its write could be interrupted");
+    QCOMPARE(AllEntries(folder.path()), before);
+    if (replacing)
+        QCOMPARE(ReadAll(pdf), QByteArray("an earlier report"));
 }
 
 void TestCommandLine::windowWithoutAWorkingDisplayEndsWithOneLine_data()

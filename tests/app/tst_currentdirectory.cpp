@@ -227,17 +227,19 @@ void TestCurrentDirectory::withoutProgramFolderStopsAtStrconv_data()
     QTest::addColumn<QString>("err");
 
     const QString app = Path(QStringLiteral("inst/app"));
+    // Not /usr/bin: an installed copy of the program there would be found instead.
+    const QString elsewhere = Path(QStringLiteral("inst/elsewhere"));
     const QString failed = StrconvMessage + u'\n';
     QTest::newRow("command line, bare name not on the search path")
-        << "kalkulator-objetosci" << "kalkulator-objetosci" << "/usr/bin:/bin" << 1 << "" << failed;
+        << "kalkulator-objetosci" << "kalkulator-objetosci" << elsewhere << 1 << "" << failed;
     QTest::newRow("command line, search path naming the current directory")
-        << "kalkulator-objetosci" << "kalkulator-objetosci" << ".::/usr/bin" << 1 << "" << failed;
+        << "kalkulator-objetosci" << "kalkulator-objetosci" << ".::" + elsewhere << 1 << "" << failed;
     QTest::newRow("command line, bare name found on the search path")
-        << "kalkulator-objetosci" << "kalkulator-objetosci" << "/usr/bin:" + app << 0 << "1000\n" << "";
+        << "kalkulator-objetosci" << "kalkulator-objetosci" << elsewhere + ":" + app << 0 << "1000\n" << "";
     QTest::newRow("command line, started by its full path")
-        << "kalkulator-objetosci" << app + "/kalkulator-objetosci" << "/usr/bin" << 0 << "1000\n" << "";
+        << "kalkulator-objetosci" << app + "/kalkulator-objetosci" << elsewhere << 0 << "1000\n" << "";
     QTest::newRow("window, bare name not on the search path")
-        << "loaderprobe" << "loaderprobe" << "/usr/bin:/bin" << 0 << "message: " + StrconvMessage + u'\n'
+        << "loaderprobe" << "loaderprobe" << elsewhere << 0 << "message: " + StrconvMessage + u'\n'
         << "*";
 }
 

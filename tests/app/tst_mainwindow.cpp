@@ -50,6 +50,7 @@ private slots:
     void usesTheDesignsFontsAndLeavesTheDesktopsToOtherWindows();
     void mainWindowThatCannotBeMadeLeavesTheDesktopsFont();
     void convertsOnEnter();
+    void typingReplacesTheZeroAtStartAndAfterAnErrorBox();
     void previewShowsTheReportUnderTheProgramsTitle();
     void textsFitTheirControls();
     void conversionErrorIsShownByApplicationAndProgramGoesOn_data();
@@ -221,14 +222,36 @@ void TestMainWindow::conversionErrorIsShownByApplicationAndProgramGoesOn()
     QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
 }
 
+void TestMainWindow::typingReplacesTheZeroAtStartAndAfterAnErrorBox()
+{
+    // Nothing is clicked or selected first: the value field has the focus as the window opens.
+    QLineEdit *source = FWindow->controls()->UnitsConverterFrame->controls()->ESrcValue;
+    QCOMPARE(QApplication::focusWidget(), source);
+    QTest::keyClicks(source, QStringLiteral("10"));
+    QCOMPARE(source->text(), QStringLiteral("10"));
+
+    source->selectAll();
+    QTest::keyClicks(source, QStringLiteral("abc"));
+    TModalBoxWatcher watcher([](QMessageBox *box) { box->accept(); });
+    QTest::keyClick(source, Qt::Key_Return);
+    QVERIFY(watcher.Seen());
+    QCOMPARE(source->text(), QStringLiteral("0"));
+    // The desktop gives the window back its activation once the box is gone.
+    QApplication::setActiveWindow(FWindow);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    QCOMPARE(QApplication::focusWidget(), source);
+    QTest::keyClicks(source, QStringLiteral("7"));
+    QCOMPARE(source->text(), QStringLiteral("7"));
+}
+
 void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
 {
-    // The print-to-PDF printer, writing to a device that takes nothing.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        QSKIP("The file-size limit that fills the disk here also stops Wayland's shared-memory window buffers, "
+              "which Qt 6.4 does not survive; the print path is the same on every platform.");
+    // The print-to-PDF printer, writing where only a few kilobytes more fit.
     Printer().setOutputFormat(QPrinter::PdfFormat);
-    const TFaultPlace full(TFaultPlaceKind::FullDevice);
-    if (!full.Unavailable.isEmpty())
-        QSKIP(qPrintable(full.Unavailable));
-    QString answer = full.Target;
+    QString answer;
     SetPdfFileNameProvider([&answer](const QString &) { return answer; });
 
     TypeAndEnter(QStringLiteral("10"));
@@ -237,17 +260,25 @@ void TestMainWindow::failedPrintIsToldAndResultStaysForNextPrint()
     const QList<QByteArray> report = print->Script;
     QVERIFY(!report.isEmpty());
 
-    QString text;
     {
-        TModalBoxWatcher watcher([&](QMessageBox *box) {
-            text = box->text();
-            box->accept();
-        });
-        QTest::mouseClick(buttons->BPrint, Qt::LeftButton);
-        QTRY_VERIFY(watcher.Seen());
+        const TFaultPlace full(TFaultPlaceKind::FileSizeLimit);
+        if (!full.Unavailable.isEmpty())
+            QSKIP(qPrintable(full.Unavailable));
+        answer = full.Target;
+        QString text;
+        {
+            TModalBoxWatcher watcher([&](QMessageBox *box) {
+                text = box->text();
+                box->accept();
+            });
+            QTest::mouseClick(buttons->BPrint, Qt::LeftButton);
+            QTRY_VERIFY(watcher.Seen());
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("Nie można zapisać pliku „")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("/report.pdf”: zapis został przerwany")), qPrintable(text));
+        QCOMPARE(full.Entries(), full.Expected());
+        QVERIFY(full.OldReportKept());
     }
-    QVERIFY2(text.startsWith(QStringLiteral("Nie można zapisać pliku „/dev/full”")), qPrintable(text));
-    QCOMPARE(full.Entries(), full.Expected());
     // Nothing is lost: the result, the report and its buttons stay.
     QCOMPARE(FWindow->controls()->UnitsConverterFrame->controls()->EDstValue->text(), QStringLiteral("45,4609"));
     QCOMPARE(print->Script, report);

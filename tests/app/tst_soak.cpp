@@ -109,7 +109,7 @@ void TestSoak::Round(int round, int conversions, int percent)
         drawnWidth = FPreview->Image()->Picture().width();
         FPreview->controls()->BClose->click();
     });
-    QCOMPARE(PreviewDocument(FScript, VolumeCalculator::DocTitle(), *FPreview), 2);
+    QCOMPARE(PreviewDocument(FScript, *FPreview), 2);
     QVERIFY(shown);
     QCOMPARE(drawnScale, percent / 100.0);
     QVERIFY2(drawnWidth >= 793 * percent / 100, qPrintable(QString::number(drawnWidth)));

@@ -3,6 +3,7 @@
 #include "currentprinter.h"
 #include "docrenderer.h"
 #include "familylibraries.h"
+#include "filereplacement.h"
 #include "geometricslib.h"
 #include "imagelibrary.h"
 
@@ -114,4 +115,23 @@ inline QString PdfText(const QString &file)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The file at path is a whole PDF file (its trailer points at its cross-reference table).
+inline bool IsWholePdf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && PdfFileIsComplete(file);
+}
+
+inline bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

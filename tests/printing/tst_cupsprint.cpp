@@ -102,12 +102,6 @@ int FreePort()
     return port;
 }
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 struct TJob
 {
     QString Id;
@@ -378,7 +372,6 @@ void TestCupsPrint::printerDeletedBetweenPreviewAndPrintIsToldAndResultStays()
     TPrintPreviewWnd preview;
     auto *frame = new TPrintResultsFrame(&window);
     frame->setPreviewWindow(&preview);
-    frame->setTitle(ReportTitle);
     frame->Script = FixtureScript("conversion.xml");
     frame->Script[0] = "<document><head><title>" + ReportTitle.toUtf8() + "</title>";
     frame->SetEnabled(true);

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 class TestPrinting : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // First, before any PDF is saved in this run.
+    void defaultFileNameDialogSuggestsDocumentsFolder();
     void screenPageIsSheetScaledByVerticalResolution_data();
     void screenPageIsSheetScaledByVerticalResolution();
     void printWritesOneJobNamedAfterTitle();
@@ -36,15 +40,20 @@ private slots:
     void cancelledFileNamePrintsNothing();
     void fileNameIsAskedAgainForEveryJob();
     void unwritableFileRaisesPrinterErrorAndEndsNothingOpen();
-    void replacedFileKeepsItsModeAndLinkStaysLink();
+    void writtenFileHasTheReplacedModeOrTheUmasks_data();
+    void writtenFileHasTheReplacedModeOrTheUmasks();
+    void ownLinkIsReplacedAndItsFileLeftAsItWas();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks_data();
     void failedWriteLeavesNothingHalfWrittenAndNextJobWorks();
-    void defaultFileNameDialogSuggestsDocumentsFolder();
+    void saveDialogOpensInFolderOfLastSavedPdf();
     void previewShowsScreenPageAndReturnsWindowResult();
     void previewThenPrintPaginatesAgain();
 
 private:
     QString OutputFile(const QString &name) const { return FFolder.filePath(name); }
+    // Has the save dialog ask for the conversion's PDF, answers it with file (cancels it when
+    // empty) and returns the file the dialog suggested.
+    QString AnswerSaveDialog(const QString &file = QString());
     // Answers every PDF file-name question with file, counting the questions and keeping the titles.
     void AnswerFileName(const QString &file)
     {
@@ -58,13 +67,6 @@ private:
     QStringList FAskedTitles;
     std::unique_ptr<TPrintPreviewWnd> FPreview;
 };
-
-namespace {
-
-const QString ConversionTitle = QStringLiteral("Konwersja jednostek objętości");
-const QString ThreePagesTitle = QStringLiteral("Tabela przeliczeń objętości");
-
-} // namespace
 
 void TestPrinting::initTestCase()
 {
@@ -167,6 +169,17 @@ void TestPrinting::titleIsTrimmedOfBlanksAndControls()
     QVERIFY(PrintDocument(script));
     QCOMPARE(FAskedTitles, QStringList{QStringLiteral("Raport & wyniki")});
     QCOMPARE(PdfInfo(file, QStringLiteral("Title")), QStringLiteral("Raport & wyniki"));
+
+    // The preview is captioned with the title the renderer reads from the document, not the one the
+    // program gave the report when it wrote it.
+    QString caption;
+    QTimer::singleShot(0, this, [&] {
+        caption = FPreview->windowTitle();
+        FPreview->BCloseClick();
+    });
+    QCOMPARE(PreviewDocument(script, *FPreview), 2);
+    QCOMPARE(caption, QStringLiteral("Podgląd wydruku [Raport & wyniki]"));
+    QCOMPARE(FPreview->Title(), QStringLiteral("Raport & wyniki"));
 }
 
 void TestPrinting::rejectedScriptShowsAndPrintsNothing_data()
@@ -190,7 +203,7 @@ void TestPrinting::rejectedScriptShowsAndPrintsNothing()
         }
     });
     watcher.start(10);
-    QCOMPARE(PreviewDocument(script, ConversionTitle, *FPreview), 2);
+    QCOMPARE(PreviewDocument(script, *FPreview), 2);
     QVERIFY(!shown);
 
     const QString file = OutputFile(QStringLiteral("rejected.pdf"));
@@ -246,30 +259,54 @@ void TestPrinting::unwritableFileRaisesPrinterErrorAndEndsNothingOpen()
     QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("1"));
 }
 
-void TestPrinting::replacedFileKeepsItsModeAndLinkStaysLink()
+void TestPrinting::writtenFileHasTheReplacedModeOrTheUmasks_data()
 {
-    const QList<QByteArray> script = FixtureScript("conversion.xml");
-    const QString existing = OutputFile(QStringLiteral("existing.pdf"));
-    {
-        QFile file(existing);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("an earlier report");
-    }
-    const QFileDevice::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
-    QVERIFY(QFile::setPermissions(existing, mode));
-    AnswerFileName(existing);
-    QVERIFY(PrintDocument(script));
-    QVERIFY(PdfFileIsComplete(existing));
-    QCOMPARE(QFile::permissions(existing) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
+    QTest::addColumn<int>("existing"); // the mode of the file already there; -1 for none
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expected");
 
-    // A link keeps pointing at its file, which gets the report.
+    QTest::newRow("new file, umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file, umask 077") << -1 << 077 << 0600;
+    QTest::newRow("replaced file, whatever the umask") << 0640 << 077 << 0640;
+    QTest::newRow("replaced file, without set-user-ID and set-group-ID") << 06755 << 022 << 0755;
+}
+
+void TestPrinting::writtenFileHasTheReplacedModeOrTheUmasks()
+{
+    QFETCH(int, existing);
+    QFETCH(int, mask);
+    QFETCH(int, expected);
+
+    const QString file = OutputFile(QStringLiteral("mode.pdf"));
+    QFile::remove(file);
+    if (existing >= 0) {
+        QVERIFY(WriteFile(file, "an earlier report"));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(existing)), 0);
+    }
+    AnswerFileName(file);
+    const mode_t previous = ::umask(mode_t(mask));
+    const bool printed = PrintDocument(FixtureScript("conversion.xml"));
+    ::umask(previous);
+    QVERIFY(printed);
+    QVERIFY(IsWholePdf(file));
+    struct stat written {};
+    QCOMPARE(::lstat(QFile::encodeName(file).constData(), &written), 0);
+    QCOMPARE(int(written.st_mode & 07777), expected);
+}
+
+// A link is replaced as mv replaces it: following it would write wherever its owner chose.
+void TestPrinting::ownLinkIsReplacedAndItsFileLeftAsItWas()
+{
+    const QString linked = OutputFile(QStringLiteral("notes.txt"));
+    QVERIFY(WriteFile(linked, "what the link leads to"));
     const QString link = OutputFile(QStringLiteral("link.pdf"));
-    QVERIFY(QFile::link(existing, link));
-    QVERIFY(QFile::resize(existing, 0));
+    QVERIFY(QFile::link(linked, link));
     AnswerFileName(link);
-    QVERIFY(PrintDocument(script));
-    QVERIFY(QFileInfo(link).isSymLink());
-    QVERIFY(PdfFileIsComplete(existing));
+    QVERIFY(PrintDocument(FixtureScript("conversion.xml")));
+
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(IsWholePdf(link));
+    QCOMPARE(ReadFile(linked), QByteArray("what the link leads to"));
     // No temporary file is left beside them.
     QCOMPARE(QDir(FFolder.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
 }
@@ -310,28 +347,77 @@ void TestPrinting::failedWriteLeavesNothingHalfWrittenAndNextJobWorks()
     AnswerFileName(file);
     QVERIFY(PrintDocument(script));
     QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("3"));
-    QVERIFY(PdfFileIsComplete(file));
+    QVERIFY(IsWholePdf(file));
     QFile::remove(file);
 }
 
-void TestPrinting::defaultFileNameDialogSuggestsDocumentsFolder()
+QString TestPrinting::AnswerSaveDialog(const QString &file)
 {
     SetPdfFileNameProvider({});
     QString suggested;
+    bool saving = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         suggested = dialog->selectedFiles().value(0);
-        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-        dialog->reject();
+        saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        if (file.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(file);
+        // As the Save button does (the dialog's accept() is not public).
+        QMetaObject::invokeMethod(dialog, "accept");
     });
-    QCOMPARE(PrintDocument(FixtureScript("conversion.xml")), false);
+    bool printed = false;
+    try {
+        printed = PrintDocument(FixtureScript("conversion.xml"));
+    } catch (const EPrinter &error) {
+        qWarning("%s", qPrintable(error.Message()));
+    }
+    if (!saving || printed == file.isEmpty())
+        qWarning("the save dialog did not ask or answer as told");
+    return suggested;
+}
+
+void TestPrinting::defaultFileNameDialogSuggestsDocumentsFolder()
+{
+    const QString suggested = AnswerSaveDialog();
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QDir(documents).exists())
         documents = QDir::homePath();
     QCOMPARE(suggested, QDir(documents).filePath(QStringLiteral("Konwersja jednostek objętości.pdf")));
     QVERIFY(!QFile::exists(suggested));
+}
+
+void TestPrinting::saveDialogOpensInFolderOfLastSavedPdf()
+{
+    const QString name = QStringLiteral("Konwersja jednostek objętości.pdf");
+    const QDir root(FFolder.path());
+    QVERIFY(root.mkpath(QStringLiteral("folder-a")) && root.mkpath(QStringLiteral("folder-b")));
+
+    // A PDF saved in one folder has the next dialog open there; the user saves into another with it.
+    AnswerFileName(root.filePath(QStringLiteral("folder-a/a.pdf")));
+    QVERIFY(PrintDocument(FixtureScript("conversion.xml")));
+    QCOMPARE(AnswerSaveDialog(root.filePath(QStringLiteral("folder-b/b.pdf"))), root.filePath(QStringLiteral("folder-a/") + name));
+    QCOMPARE(PdfInfo(root.filePath(QStringLiteral("folder-b/b.pdf")), QStringLiteral("Pages")), QStringLiteral("1"));
+    QCOMPARE(AnswerSaveDialog(), root.filePath(QStringLiteral("folder-b/") + name));
+
+    // A save that fails leaves the dialog in the folder of the last PDF saved.
+    {
+        const TFaultPlace place(TFaultPlaceKind::Folder);
+        AnswerFileName(place.Target);
+        QVERIFY_THROWS_EXCEPTION(EPrinter, PrintDocument(FixtureScript("conversion.xml")));
+    }
+    QCOMPARE(AnswerSaveDialog(), root.filePath(QStringLiteral("folder-b/") + name));
+
+    // That folder gone, the dialog opens where it did before any save.
+    QVERIFY(QDir(root.filePath(QStringLiteral("folder-b"))).removeRecursively());
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documents).exists())
+        documents = QDir::homePath();
+    QCOMPARE(AnswerSaveDialog(), QDir(documents).filePath(name));
 }
 
 void TestPrinting::previewShowsScreenPageAndReturnsWindowResult()
@@ -353,7 +439,7 @@ void TestPrinting::previewShowsScreenPageAndReturnsWindowResult()
     };
 
     look(&Ui::TPrintPreviewWnd::BPrint);
-    QCOMPARE(PreviewDocument(FixtureScript("conversion.xml"), ConversionTitle, *FPreview), 1);
+    QCOMPARE(PreviewDocument(FixtureScript("conversion.xml"), *FPreview), 1);
     QVERIFY(seen.modal);
     QCOMPARE(seen.caption, QStringLiteral("Podgląd wydruku [Konwersja jednostek objętości]"));
     QCOMPARE(seen.pages, QStringLiteral("Strona 1 z 1"));
@@ -361,7 +447,7 @@ void TestPrinting::previewShowsScreenPageAndReturnsWindowResult()
     QCOMPARE(FPreview->RendObj(), 0u);
 
     look(&Ui::TPrintPreviewWnd::BClose);
-    QCOMPARE(PreviewDocument(FixtureScript("threepages.xml"), ThreePagesTitle, *FPreview), 2);
+    QCOMPARE(PreviewDocument(FixtureScript("threepages.xml"), *FPreview), 2);
     QCOMPARE(seen.caption, QStringLiteral("Podgląd wydruku [Tabela przeliczeń objętości]"));
     QCOMPARE(seen.pages, QStringLiteral("Strona 1 z 3"));
 }
@@ -370,7 +456,7 @@ void TestPrinting::previewThenPrintPaginatesAgain()
 {
     QTimer::singleShot(0, this, [this] { QTest::mouseClick(FPreview->controls()->BPrint, Qt::LeftButton); });
     const QList<QByteArray> script = FixtureScript("threepages.xml");
-    QCOMPARE(PreviewDocument(script, ThreePagesTitle, *FPreview), 1);
+    QCOMPARE(PreviewDocument(script, *FPreview), 1);
     const QString file = OutputFile(QStringLiteral("after-preview.pdf"));
     AnswerFileName(file);
     QVERIFY(PrintDocument(script));

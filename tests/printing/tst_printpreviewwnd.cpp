@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
@@ -433,8 +434,11 @@ void TestPrintPreviewWnd::closingGivesPageMemoryBackAndNextShowStartsSmall()
     TShownPreview preview("conversion.xml");
     preview.controls().CBScale->setEditText(QStringLiteral("500%"));
     preview.Window.DoSelectScale();
-    QCOMPARE(preview.Window.Image()->Canvas().size(), QSize(A4ScreenWidth * 5, A4ScreenHeight * 5)
-                                                          * preview.Window.devicePixelRatio());
+    QCOMPARE(preview.Window.Image()->size(), QSize(A4ScreenWidth * 5, A4ScreenHeight * 5));
+    // At a high pixel ratio the picture is drawn coarser to fit the budget, but at no less than one
+    // device pixel a pixel.
+    QVERIFY(preview.Window.Image()->Canvas().devicePixelRatio() >= std::min(preview.Window.devicePixelRatioF(), 1.0));
+    QVERIFY(preview.Window.Image()->Canvas().sizeInBytes() <= PictureBudget);
     preview.Window.hide();
     QVERIFY(preview.Window.Image()->Canvas().isNull());
 
@@ -447,8 +451,6 @@ void TestPrintPreviewWnd::memoryRunningOutIsToldAndSmallerScaleStaysUsable()
 {
     TShownPreview preview("conversion.xml");
     const TShortOfMemory shortOfMemory;
-    if (preview.Window.devicePixelRatio() != 1)
-        QSKIP("the page sizes below are for a screen of pixel ratio 1");
     const QImage full = preview.Picture();
 
     QString text;
@@ -617,17 +619,21 @@ void TestPrintPreviewWnd::printerButtonOpensSetupOfCurrentPrinter()
     TShownPreview preview("conversion.xml");
     QPrinter *dialogPrinter = nullptr;
     QWidget *dialogParent = nullptr;
+    QString accept;
     QTimer::singleShot(0, &preview.Window, [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         dialogPrinter = dialog->printer();
         dialogParent = dialog->parentWidget();
+        accept = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->text();
         dialog->reject();
     });
     QTest::mouseClick(preview.controls().BPrinter, Qt::LeftButton);
     QCOMPARE(dialogPrinter, &Printer());
     QCOMPARE(dialogParent, &preview.Window);
+    // The setup dialog only chooses the printer: its accept button does not offer to print.
+    QCOMPARE(accept, QStringLiteral("OK"));
     // The preview stays as it was.
     QVERIFY(preview.Window.isVisible());
     QCOMPARE(preview.PageText(), QStringLiteral("Strona 1 z 1"));
@@ -755,15 +761,15 @@ void TestPrintPreviewWnd::controlsAreNamedForScreenReaders()
     QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Strona 2 z 3"));
 }
 
-// Also run on its own at a pixel ratio of 2 (QT_SCALE_FACTOR=2, see CMakeLists.txt).
 void TestPrintPreviewWnd::largeSheetIsDrawnWithinThePictureBudget()
 {
     TShownPreview preview("conversion.xml", QSize(A0ScreenWidth, A0ScreenHeight));
     const qreal ratio = preview.Window.devicePixelRatioF();
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == u"2")
         QCOMPARE(ratio, 2.0);
-    // The largest whole percent whose picture takes at most 256 MiB.
-    const QString largest = ratio == 2.0 ? QStringLiteral("108%") : ratio == 1.0 ? QStringLiteral("216%") : QString();
+    // The largest whole percent whose picture takes at most 256 MiB at one device pixel a pixel: the
+    // density goes down to that first, so the scale is the same at every ratio from 1 up.
+    const QString largest = ratio >= 1.0 ? QStringLiteral("216%") : QString();
     auto &c = preview.controls();
     const auto checkLimited = [&] {
         const QImage &picture = preview.Window.Image()->Canvas();
@@ -773,7 +779,9 @@ void TestPrintPreviewWnd::largeSheetIsDrawnWithinThePictureBudget()
                  QStringLiteral("%1%").arg(static_cast<int>(std::floor(preview.Window.Scale() * 100))));
         if (!largest.isEmpty())
             QCOMPARE(preview.ScaleText(), largest);
-        QCOMPARE(picture.width(), qCeil(std::floor(A0ScreenWidth * preview.Window.Scale()) * ratio));
+        const qreal density = picture.devicePixelRatio();
+        QCOMPARE(density, std::min(ratio, 1.0));
+        QCOMPARE(picture.width(), qCeil(std::floor(A0ScreenWidth * preview.Window.Scale()) * density));
         QVERIFY(preview.Window.Image()->Message().isEmpty());
         QVERIFY2(DarkPixelsTopLeft(picture) > 100, "the page is blank");
         QVERIFY(!c.SBZoomIn->isEnabled());

@@ -7,6 +7,7 @@
 #include "ui_printpreviewform.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -46,7 +47,6 @@ private:
     {
         auto *frame = new TPrintResultsFrame(&window);
         frame->setPreviewWindow(FPreview.get());
-        frame->setTitle(QStringLiteral("Konwersja jednostek objętości"));
         frame->SetEnabled(false);
         frame->Script = FixtureScript("conversion.xml");
         frame->SetEnabled(true);
@@ -175,17 +175,22 @@ void TestPrintResultsFrame::printerButtonRunsSetupOwnedByWindow()
     TPrintResultsFrame *frame = ReadyFrame(window);
     QPrinter *dialogPrinter = nullptr;
     QWidget *dialogParent = nullptr;
+    QString accept;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         dialogPrinter = dialog->printer();
         dialogParent = dialog->parentWidget();
-        dialog->reject();
+        QPushButton *button = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        accept = button->text();
+        QTest::mouseClick(button, Qt::LeftButton);
     });
     QTest::mouseClick(frame->controls()->BPrinter, Qt::LeftButton);
     QCOMPARE(dialogPrinter, &Printer());
     QCOMPARE(dialogParent, &window);
+    // The setup dialog's "OK" only chooses the printer: it prints nothing.
+    QCOMPARE(accept, QStringLiteral("OK"));
     QVERIFY(FJobs.isEmpty());
 }
 

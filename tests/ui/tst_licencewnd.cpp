@@ -17,6 +17,7 @@ private slots:
     void showsPolishAgreementFromResource();
     void reopensAtFirstLine();
     void escapeCloses();
+    void arrowKeysMoveTheCursorThroughTheText();
 };
 
 void TestLicenceWnd::decodesByByteOrderMark_data()
@@ -79,6 +80,22 @@ void TestLicenceWnd::escapeCloses()
     });
     QCOMPARE(window.exec(), int(QDialog::Rejected));
     QVERIFY(!window.isVisible());
+}
+
+// A screen reader reads the line the cursor comes to; a read-only text without a cursor is read no
+// further than its first line.
+void TestLicenceWnd::arrowKeysMoveTheCursorThroughTheText()
+{
+    TLicenceWnd window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPlainTextEdit *memo = window.controls()->Memo;
+    QTest::keyClick(memo, Qt::Key_Down);
+    QTest::keyClick(memo, Qt::Key_Down);
+    QCOMPARE(memo->textCursor().blockNumber(), 2);
+    // Still read-only.
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QVERIFY(!memo->document()->isModified());
 }
 
 QTEST_MAIN(TestLicenceWnd)

@@ -11,6 +11,7 @@
 #include "strconvlib.h"
 #include "unitsdictionaryframe.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,10 @@ private slots:
     void editingSourceDropsResult();
     void calculatingTwiceGivesSameDocument();
     void missingDefaultUnitLeavesListEmptyAndAsksForUnit();
+    void fieldSelectsWholeTextUnlessClicked_data();
+    void fieldSelectsWholeTextUnlessClicked();
+    void resultIsThirdTabStopAndCopiesWithCtrlC();
+    void longResultShowsItsFirstDigit();
 
 private:
     // "10" typed and "OBLICZ" pressed with the defaults.
@@ -270,6 +275,7 @@ void TestUnitsConverterFrame::editingSourceDropsResult()
 {
     ConvertTenGallons();
     FFrame->controls()->ESrcValue->setFocus();
+    FFrame->controls()->ESrcValue->end(false);
     QTest::keyClick(FFrame->controls()->ESrcValue, Qt::Key_Backspace);
     QCOMPARE(FFrame->controls()->ESrcValue->text(), QStringLiteral("1"));
     ExpectNoResult();
@@ -315,6 +321,73 @@ void TestUnitsConverterFrame::missingDefaultUnitLeavesListEmptyAndAsksForUnit()
     QTest::keyClick(FFrame->controls()->DstUnitFrame->controls()->CBUnits, Qt::Key_Down);
     QVERIFY(FFrame->controls()->DstUnitFrame->GetSelectedUnit() != nullptr);
     QVERIFY(FFrame->controls()->LUnitsRelation->text().startsWith(QStringLiteral("1 l = ")));
+}
+
+void TestUnitsConverterFrame::fieldSelectsWholeTextUnlessClicked_data()
+{
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<bool>("selected");
+    for (const bool result : {false, true}) {
+        const char *field = result ? "result" : "value";
+        QTest::addRow("%s, Tab", field) << result << Qt::TabFocusReason << true;
+        QTest::addRow("%s, Shift+Tab", field) << result << Qt::BacktabFocusReason << true;
+        QTest::addRow("%s, window activated", field) << result << Qt::ActiveWindowFocusReason << true;
+        QTest::addRow("%s, by the program", field) << result << Qt::OtherFocusReason << true;
+        QTest::addRow("%s, mouse click", field) << result << Qt::MouseFocusReason << false;
+    }
+}
+
+void TestUnitsConverterFrame::fieldSelectsWholeTextUnlessClicked()
+{
+    QFETCH(bool, result);
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(bool, selected);
+
+    ConvertTenGallons();
+    QLineEdit *field = result ? FFrame->controls()->EDstValue : FFrame->controls()->ESrcValue;
+    FFrame->controls()->BCalculate->setFocus();
+    if (reason == Qt::MouseFocusReason)
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+    else
+        field->setFocus(reason);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), selected ? field->text() : QString());
+}
+
+void TestUnitsConverterFrame::resultIsThirdTabStopAndCopiesWithCtrlC()
+{
+    ConvertTenGallons();
+    const Ui::TUnitsConverterFrame *frame = FFrame->controls();
+    frame->ESrcValue->setFocus();
+    QTest::keyClick(frame->ESrcValue, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), frame->SrcUnitFrame->controls()->CBUnits);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), frame->EDstValue);
+    QCOMPARE(frame->EDstValue->selectedText(), QStringLiteral("45,4609"));
+    // Read-only: typing leaves the result as it is.
+    QTest::keyClicks(frame->EDstValue, QStringLiteral("7"));
+    QCOMPARE(frame->EDstValue->text(), QStringLiteral("45,4609"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("probe"));
+    if (QGuiApplication::clipboard()->text() != QLatin1String("probe"))
+        QSKIP("This display's clipboard keeps nothing (a compositor without a keyboard gives no serial to set it).");
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(frame->EDstValue, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("45,4609"));
+}
+
+void TestUnitsConverterFrame::longResultShowsItsFirstDigit()
+{
+    FFrame->controls()->SrcUnitFrame->SelectUnit(Unit("m3"));
+    FFrame->controls()->ESrcValue->setText(QStringLiteral("999999999999999"));
+    QTest::mouseClick(FFrame->controls()->BCalculate, Qt::LeftButton);
+    QLineEdit *result = FFrame->controls()->EDstValue;
+    QCOMPARE(result->text(), QStringLiteral("9,99999999999999E17"));
+    QVERIFY(result->fontMetrics().horizontalAdvance(result->text()) > result->contentsRect().width());
+    // The cursor is at the start, and the field scrolls to keep the cursor in sight.
+    QCOMPARE(result->cursorPosition(), 0);
+    QVERIFY(result->contentsRect().contains(result->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
 }
 
 QTEST_MAIN(TestUnitsConverterFrame)
