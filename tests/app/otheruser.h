@@ -1,7 +1,8 @@
 #pragma once
 
 // A second local account, for tests of what another user of the machine can plant: made with
-// useradd (with a private group of its own) when the tests run as root, removed again at the end.
+// useradd (with a private group of its own) when the tests run as root, removed again at the end;
+// or an account the system has already, for tests that only give files to another owner.
 #include <QProcess>
 #include <QString>
 #include <QThread>
@@ -45,16 +46,33 @@ public:
             FWhyNot = QStringLiteral("Not run: useradd could not make another user.");
     }
 
+    // An existing account with a private group of its own (Debian's base-passwd has "daemon"): no
+    // user is added, so the test may run where accounts must not be made; giving it files needs root.
+    explicit TOtherUser(const char *existing)
+    {
+        const passwd *account = ::getpwnam(existing);
+        if (::geteuid() != 0) {
+            FWhyNot = QStringLiteral("Not run: giving a file to another owner needs root.");
+        } else if (!account) {
+            FWhyNot = QStringLiteral("Not run: there is no account named %1.").arg(QLatin1String(existing));
+        } else {
+            FName = QString::fromLatin1(existing);
+            FUid = account->pw_uid;
+            FGid = account->pw_gid;
+            FExisting = true;
+        }
+    }
+
     ~TOtherUser()
     {
-        if (FMade)
+        if (FMade && !FExisting)
             QProcess::execute(QStringLiteral("userdel"), {FName});
     }
 
     TOtherUser(const TOtherUser &) = delete;
     TOtherUser &operator=(const TOtherUser &) = delete;
 
-    bool Made() const { return FMade; }
+    bool Made() const { return FMade || FExisting; }
     QString WhyNot() const { return FWhyNot; } // the QSKIP line when not made
     QString Name() const { return FName; }
     uid_t Uid() const { return FUid; }
@@ -62,6 +80,7 @@ public:
 
 private:
     bool FMade = false;
+    bool FExisting = false;
     QString FWhyNot;
     QString FName;
     uid_t FUid = 0;

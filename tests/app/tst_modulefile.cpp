@@ -41,7 +41,7 @@ private:
 
     QTemporaryDir FRoot;
     QByteArray FModule; // geometrics.so as built
-    TOtherUser FOther;
+    TOtherUser FOther{"daemon"};
 };
 
 namespace {
@@ -161,7 +161,7 @@ void TestModuleFile::judgesTheFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    // "": anyone; "root"; "other": another user made with useradd; "acl": that and setfacl
+    // "": anyone; "root"; "other": another account's files, which needs root; "acl": that and setfacl
     QTest::addColumn<QString>("needs");
 
     const ElfW(Ehdr) header = Header(FModule);
