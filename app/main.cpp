@@ -21,9 +21,9 @@ namespace {
 using TProgramEntry = int (*)(int argc, char **argv);
 
 #ifndef _WIN32
-// The core library from the executable's own folder, links resolved, where the dynamic loader's
-// $ORIGIN points: that folder, the folders above it and the file are looked at first (TModuleFile),
-// since the loader then takes the core's own libraries (jansson, Qt) from there too. (A bare name
+// The core library from the executable's own folder, links resolved: that folder, the folders above
+// it, the file and everything beside it are looked at first (TModuleFile), since the toolkit takes
+// its plugins from there and, without /proc, the dynamic loader the core's own libraries. (A bare name
 // would be searched for in the run path of dlopen's caller, which is a sanitizer's interceptor in
 // the checked builds.) Without /proc the name is searched for as a linked library's would be:
 // LD_LIBRARY_PATH, then the system's folders; never the current directory.
@@ -43,8 +43,8 @@ void *LoadCore()
                 return nullptr;
             }
             void *library = core.Load();
-            if (const char *error = library ? "" : TModuleFile::LoaderError(); *error)
-                std::fprintf(stderr, "%s\n", error);
+            if (!library && *core.Reason())
+                std::fprintf(stderr, "%s\n", core.Reason());
             return library;
         }
     }

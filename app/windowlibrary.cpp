@@ -45,13 +45,13 @@ void *LoadWindowLibrary()
     // The file is looked at as the family modules are: a damaged one would crash the program, one
     // that others can change would run their code.
     const QByteArray path = QFile::encodeName(folder) + WindowLibraryName;
-    const TModuleFile file(path.constData());
+    TModuleFile file(path.constData());
     if (file.Verdict() != TModuleFile::TVerdict::Loadable)
         throw Exception(CannotLoad(QString::fromUtf8(file.Reason())));
     void *library = file.Load();
     if (!library) {
         throw Exception(QStringLiteral("Nie można załadować biblioteki okna programu (%1).")
-                            .arg(QString::fromLocal8Bit(TModuleFile::LoaderError())));
+                            .arg(QString::fromLocal8Bit(file.Reason())));
     }
     return library;
 }

@@ -35,7 +35,7 @@ void LoadFamilyLibrary(TFamilyLibrary library, const QByteArray &path, std::span
     const QString message = QStringLiteral("Cannot initialize ") + FamilyLibraryFileName(library);
     // The file is looked at first: the dynamic loader would run what others planted or crash on
     // a damaged file. What was looked at is what is loaded.
-    const TModuleFile file(path.constData());
+    TModuleFile file(path.constData());
     if (file.RefusedForOthers())
         throw EModuleRefused(message, QString::fromUtf8(file.Reason()));
     // Never unloaded: the pointers stay valid until the process ends.

@@ -339,7 +339,7 @@ TModuleFile::TModuleFile(const char *path) noexcept
 
 TModuleFile::~TModuleFile() = default;
 
-void *TModuleFile::Load() const noexcept
+void *TModuleFile::Load() noexcept
 {
     return FVerdict == TVerdict::Loadable ? LoadLibraryExA(FFile, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH) : nullptr;
 }
@@ -530,21 +530,45 @@ TModuleFile::~TModuleFile()
         ::close(FFd);
 }
 
-void *TModuleFile::Load() const noexcept
+void *TModuleFile::Load() noexcept
 {
     if (FVerdict != TVerdict::Loadable)
         return nullptr;
-    // The folders on the way let only root and this user change what the name leads to; it is
-    // still the file that was looked at.
     struct stat checked;
     struct stat named;
-    if (::fstat(FFd, &checked) != 0 || ::fstatat(AT_FDCWD, FFile, &named, AT_SYMLINK_NOFOLLOW) != 0
-        || checked.st_dev != named.st_dev || checked.st_ino != named.st_ino)
+    if (::fstat(FFd, &checked) != 0)
         return nullptr;
-    // A path with a slash: the loader opens that file and searches nowhere else. Not /proc/self/fd/N:
-    // under that name gdb reads its own descriptor N, $ORIGIN becomes /proc/self/fd, and a later
-    // library opened on a reused number is taken for the earlier one.
-    return ::dlopen(FFile, RTLD_LAZY | RTLD_LOCAL);
+    // The descriptor under a name of this process's own number rather than /proc/self: that one
+    // would mean another process's descriptor to gdb and the sanitizers' symbolizer, which read the
+    // names the loader keeps. Under it $ORIGIN is /proc/<pid>/fd, where the loader finds nothing.
+    char byDescriptor[64];
+    std::snprintf(byDescriptor, sizeof byDescriptor, "/proc/%ld/fd/%d", long(::getpid()), FFd);
+    const char *name = nullptr;
+    if (::stat(byDescriptor, &named) == 0 && named.st_dev == checked.st_dev && named.st_ino == checked.st_ino) {
+        name = byDescriptor;
+    } else if (::fstatat(AT_FDCWD, FFile, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == checked.st_dev
+               && named.st_ino == checked.st_ino) {
+        // No /proc: the path, through folders where only root and this user can change what it names.
+        name = FFile;
+    } else {
+        return nullptr;
+    }
+    void *module = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+    if (!module) {
+        // The loader's message names the file as the user knows it.
+        const char *error = LoaderError();
+        const char *at = name == byDescriptor ? std::strstr(error, byDescriptor) : nullptr;
+        if (at)
+            std::snprintf(FReason, sizeof FReason, "%.*s%s%s", int(at - error), error, FFile, at + std::strlen(byDescriptor));
+        else
+            std::snprintf(FReason, sizeof FReason, "%s", error);
+        return nullptr;
+    }
+    // The loader knows the module by the descriptor's number: were it closed, a later module opened
+    // on the same number would be taken for this one.
+    if (name == byDescriptor)
+        FFd = -1;
+    return module;
 }
 
 void *TModuleFile::Entry(void *module, const char *name) noexcept

@@ -18,8 +18,9 @@
 // - it is a regular file that the mode lets someone read and this process can open, and an ELF
 //   shared object for this machine whose header tables and loadable segments lie within it.
 // The folders are walked by descriptor from /, so what is checked is what the path names; the file
-// is loaded by its absolute path without links, through folders where no one else can change it,
-// and never looked for in sub-folders (haswell/, glibc-hwcaps/...) as a search would.
+// is loaded through the descriptor it was checked on, so a name changed meanwhile cannot put
+// another file in its place, and it is never looked for in sub-folders (haswell/, glibc-hwcaps/...)
+// as a search would.
 // It uses the C library only: the program checks its own core library with it before any of Qt loads.
 class TModuleFile
 {
@@ -55,17 +56,20 @@ public:
     bool RefusedForOthers() const noexcept;
 
     // Also looks at everything beside a loadable file, and in the folders beside it a few levels
-    // down: the dynamic loader takes the libraries of a library with a search path of $ORIGIN
-    // from there and its sub-folders (glibc-hwcaps/...), and the toolkit its plugins (platforms/...).
+    // down: the toolkit takes its plugins from sub-folders of the program's folder (platforms/,
+    // styles/...), and without /proc, when a library is loaded by its path, the dynamic loader
+    // takes the libraries it needs from $ORIGIN and its sub-folders (glibc-hwcaps/...).
     // Each must belong to root or the user, and no one else may write a folder or file of them.
     void LookBeside() noexcept;
 
-    // The loader's handle of File(), only when loadable and its name still leads to the file
-    // looked at; null otherwise (LoaderError() then says why, when the loader was asked).
-    void *Load() const noexcept;
+    // The loader's handle of the file looked at, only when loadable; null otherwise, Reason() then
+    // holding the loader's own message when it was asked. The loader is given the open descriptor
+    // (/proc/<pid>/fd/N), which stays open for the rest of the run; without /proc, File(), when
+    // the name still leads to the file looked at.
+    void *Load() noexcept;
     static void *Entry(void *module, const char *name) noexcept;
     static void Unload(void *module) noexcept;
-    static const char *LoaderError() noexcept;
+    static const char *LoaderError() noexcept; // dlerror(), never null
 
     // Remembers whether the last owner and group met are a private group, for a walk over many files.
     struct TGroupCache;

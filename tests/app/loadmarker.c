@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 __attribute__((constructor)) static void MarkLoaded(void)
 {
@@ -15,7 +16,18 @@ __attribute__((constructor)) static void MarkLoaded(void)
     FILE *file = fopen(marker, "a");
     if (!file)
         return;
-    const char *slash = strrchr(info.dli_fname, '/');
-    fprintf(file, "%s\n", slash ? slash + 1 : info.dli_fname);
+    /* Loaded through its descriptor, the module is known as /proc/<pid>/fd/N: the file's own name
+       is where that leads. */
+    char target[4096];
+    const char *name = info.dli_fname;
+    if (strncmp(name, "/proc/", 6) == 0) {
+        const ssize_t length = readlink(name, target, sizeof target - 1);
+        if (length > 0) {
+            target[length] = '\0';
+            name = target;
+        }
+    }
+    const char *slash = strrchr(name, '/');
+    fprintf(file, "%s\n", slash ? slash + 1 : name);
     fclose(file);
 }

@@ -30,6 +30,7 @@ private slots:
     void judgesTheFile_data();
     void judgesTheFile();
     void givesTheFileItLookedAt();
+    void loadsTheFileItLookedAtThoughItsNameNowLeadsElsewhere();
 
 private:
     // Writes bytes to name under the fixture folder with the given mode; returns its path.
@@ -310,6 +311,21 @@ void TestModuleFile::givesTheFileItLookedAt()
     QCOMPARE(Name(cut.Verdict()), "Damaged");
     QCOMPARE(QString::fromUtf8(cut.Reason()),
              QStringLiteral("Plik %1 jest uszkodzony lub niekompletny.").arg(FRoot.filePath(QStringLiteral("cut4096.so"))));
+}
+
+// A name can be given to another file between the check and the load (by an update, or by anyone
+// who may write the folder): what is loaded is still the file that was checked.
+void TestModuleFile::loadsTheFileItLookedAtThoughItsNameNowLeadsElsewhere()
+{
+    const QString path = Write("swapped/geometrics.so", FModule);
+    const QString other = Write("swapped/other.so", FModule.left(20000));
+    TModuleFile file(QFile::encodeName(path).constData());
+    QCOMPARE(Name(file.Verdict()), "Loadable");
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+
+    void *module = file.Load();
+    QVERIFY2(module, file.Reason());
+    QVERIFY(TModuleFile::Entry(module, "Geom_RectWidth"));
 }
 
 QTEST_GUILESS_MAIN(TestModuleFile)
