@@ -37,6 +37,7 @@ upstream_version=${upstream_version%-*}
 arch=$(dpkg --print-architecture)
 # Built from the tracked files in a folder of its own, always the same one, so that compiler
 # caches see the same paths from run to run; dpkg-buildpackage writes its results beside it.
+# scripts/check-reproducible.sh builds again with no cache: an object the cache got wrong shows there.
 src="$out/$package-$version"
 # A fresh mkdir, not mkdir -p: a link planted under this name in /tmp is refused, not followed.
 rm -rf "$out" && mkdir -p "$(dirname "$out")" && mkdir "$out" && mkdir "$src" \
