@@ -1,6 +1,10 @@
 # One version number: project() holds it, and the version block, --version, the manual page and the
 # software-centre entry take it from there. The Debian package's version (the top entry of
 # debian/changelog) must name the same one, or the build stops here.
+# One date, too: the top entry's, which dpkg hands a package build as SOURCE_DATE_EPOCH. Any other
+# build takes it from the changelog itself, so the manual page and the software-centre entry carry
+# the release's date, never the day they were built.
+include("${CMAKE_CURRENT_LIST_DIR}/ChangelogDate.cmake")
 set(KALK_CHANGELOG "${PROJECT_SOURCE_DIR}/debian/changelog")
 if(EXISTS "${KALK_CHANGELOG}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${KALK_CHANGELOG}")
@@ -18,4 +22,12 @@ if(EXISTS "${KALK_CHANGELOG}")
                             "debian/changelog says ${package_version}. Change both together "
                             "(dch -v ${PROJECT_VERSION} for the changelog).")
     endif()
+    if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+        file(STRINGS "${KALK_CHANGELOG}" trailer REGEX "^ -- " LIMIT_COUNT 1)
+        kalk_changelog_epoch("${trailer}" epoch)
+        set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+    endif()
 endif()
+# string(TIMESTAMP) reads SOURCE_DATE_EPOCH; without a changelog or that variable it is today.
+string(TIMESTAMP KALK_SOURCE_DATE_EPOCH "%s" UTC)
+string(TIMESTAMP KALK_RELEASE_DATE "%Y-%m-%d" UTC)

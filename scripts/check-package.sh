@@ -14,19 +14,21 @@ step() { echo "== $* (${SECONDS}s)"; }
 package=kalkulator-objetosci
 app_id=pl.zelvano.KalkulatorObjetosci
 out=${1:-/tmp/kalkulator-objetosci-package}
+# Other sessions may be installing packages at the same time: wait for their lock.
+apt=(apt-get -o DPkg::Lock::Timeout=900)
 
 step "Packaging tools and build dependencies"
-apt-get update -qq >/dev/null || fail "apt-get update nie powiodło się."
-apt-get install -y -qq --no-install-recommends build-essential dpkg-dev debhelper lintian \
+"${apt[@]}" update -qq >/dev/null || fail "apt-get update nie powiodło się."
+"${apt[@]}" install -y -qq --no-install-recommends build-essential dpkg-dev debhelper lintian \
     desktop-file-utils appstream man-db locales >/dev/null || fail "nie udało się zainstalować narzędzi."
-apt-get build-dep -y -qq ./ >/dev/null || fail "apt-get build-dep ./ nie powiodło się."
+"${apt[@]}" build-dep -y -qq ./ >/dev/null || fail "apt-get build-dep ./ nie powiodło się."
 # The installed program is tried in Polish number format.
 locale -a | grep -qix 'pl_PL.utf8' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8 \
     || fail "nie udało się utworzyć locale pl_PL.UTF-8."
 
 # A package left by an earlier run that stopped half-way goes first.
 if dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qv '^not-installed$'; then
-    apt-get purge -y -qq "$package" >/dev/null
+    "${apt[@]}" purge -y -qq "$package" >/dev/null
 fi
 
 version=$(dpkg-parsechangelog -S Version)
@@ -35,8 +37,11 @@ upstream_version=${upstream_version%-*}
 arch=$(dpkg --print-architecture)
 # Built from the tracked files in a folder of its own, always the same one, so that compiler
 # caches see the same paths from run to run; dpkg-buildpackage writes its results beside it.
+# scripts/check-reproducible.sh builds again with no cache: an object the cache got wrong shows there.
 src="$out/$package-$version"
-rm -rf "$out" && mkdir -p "$src"
+# A fresh mkdir, not mkdir -p: a link planted under this name in /tmp is refused, not followed.
+rm -rf "$out" && mkdir -p "$(dirname "$out")" && mkdir "$out" && mkdir "$src" \
+    || fail "nie można utworzyć nowego folderu $out."
 git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$src"
 
 step "dpkg-buildpackage -b -us -uc"
@@ -52,7 +57,7 @@ lintian --fail-on error,warning "$changes" || fail "lintian zgłasza błędy lub
 echo "Package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
 
 step "apt-get install"
-apt-get install -y -qq "$deb" >/dev/null || fail "apt-get install nie powiodło się."
+"${apt[@]}" install -y -qq "$deb" >/dev/null || fail "apt-get install nie powiodło się."
 files=$(dpkg-query -L "$package")
 ! grep -q '^/usr/local' <<<"$files" || fail "pakiet instaluje coś w /usr/local."
 
@@ -72,7 +77,7 @@ warnings=$(MANWIDTH=80 MANROFFOPT=-ww man --warnings -E UTF-8 -l "$page" 2>&1 >/
 echo "10 imp_gal l = $result; $shown; menu entry, metainfo and $page valid"
 
 step "apt-get purge"
-apt-get purge -y -qq "$package" >/dev/null || fail "apt-get purge nie powiodło się."
+"${apt[@]}" purge -y -qq "$package" >/dev/null || fail "apt-get purge nie powiodło się."
 left=()
 while IFS= read -r path; do
     [ -n "$path" ] && [ "$path" != /. ] && { [ -e "$path" ] || [ -L "$path" ]; } || continue

@@ -6,10 +6,11 @@
 # entry DESKTOP_FILE.
 # Usage: atspi-walk.sh [--wayland] PROGRAM DESKTOP_FILE [SCREENSHOT]; exit code 77 (skipped) when the
 # bus or the display cannot start.
+# PROGRAM is a build's or the installed /usr/bin/kalkulator-objetosci, walked as started: links kept.
 set -euo pipefail
 wayland=
 if [ "${1:-}" = --wayland ]; then wayland=1; shift; fi
-program=$(realpath "$1")
+program=$(realpath -s "$1")
 desktop_file=$(realpath "$2")
 screenshot=${3:+$(realpath -m "$3")}
 here="$(dirname "$(realpath "$0")")"

@@ -7,7 +7,7 @@
 set -euo pipefail
 program=${1:-${KALK_PROGRAM:-$(command -v kalkulator-objetosci || true)}}
 [ -n "$program" ] || { echo "Podaj program: orca-speech.sh PROGRAM" >&2; exit 2; }
-program=$(realpath "$program")
+program=$(realpath -s "$program")
 shift || true
 listener="$(dirname "$(realpath "$0")")/orca_speech.py"
 

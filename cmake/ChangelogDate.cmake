@@ -1,0 +1,32 @@
+# The time of a debian/changelog entry as dpkg reads it: the trailer line's RFC 2822 date
+# (" -- Name <mail>  Sat, 12 Dec 2026 17:00:00 +0000") in seconds since 1970-01-01 UTC.
+function(kalk_changelog_epoch trailer out)
+    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    if(NOT trailer MATCHES "^ -- .*>  [A-Za-z]*,? ?([0-9]+) ([A-Za-z]+) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([+-])([0-9][0-9])([0-9][0-9])$")
+        message(FATAL_ERROR "debian/changelog: the trailer line's date is not in the form "
+                            "\"Sat, 12 Dec 2026 17:00:00 +0000\": \"${trailer}\"")
+    endif()
+    set(day ${CMAKE_MATCH_1})
+    list(FIND months "${CMAKE_MATCH_2}" month)
+    set(year ${CMAKE_MATCH_3})
+    math(EXPR seconds "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+    math(EXPR offset "${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60")
+    if(CMAKE_MATCH_7 STREQUAL "-")
+        math(EXPR offset "0 - ${offset}")
+    endif()
+    if(month LESS 0 OR day LESS 1 OR day GREATER 31 OR year LESS 1970)
+        message(FATAL_ERROR "debian/changelog: no such date in the trailer line: \"${trailer}\"")
+    endif()
+    # Days since 1970-01-01 of a proleptic Gregorian date, counted in years that begin in March
+    # so that the leap day comes last.
+    math(EXPR month "${month} + 1")
+    if(month LESS_EQUAL 2)
+        math(EXPR year "${year} - 1")
+        math(EXPR month "${month} + 9")
+    else()
+        math(EXPR month "${month} - 3")
+    endif()
+    math(EXPR days "${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400 + (153 * ${month} + 2) / 5 + ${day} - 1 - 719468")
+    math(EXPR epoch "${days} * 86400 + ${seconds} - ${offset}")
+    set(${out} ${epoch} PARENT_SCOPE)
+endfunction()
