@@ -162,7 +162,6 @@ TPrintPreviewWnd::~TPrintPreviewWnd()
     // Hiding during destruction moves the focus; nothing may reach the handlers then.
     ui->CBScale->disconnect(this);
     ReleasePageMemory();
-    delete ui;
 }
 
 void TPrintPreviewWnd::WatchWheel(QWidget *widget)

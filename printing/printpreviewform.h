@@ -58,7 +58,7 @@ public:
     void UpdateInterface();
 
     // The window's controls, for the service and for tests.
-    Ui::TPrintPreviewWnd *controls() const { return ui; }
+    Ui::TPrintPreviewWnd *controls() const { return ui.get(); }
     // The page picture in the scroll box.
     TPageImage *Image() const { return FImage; }
 
@@ -116,7 +116,7 @@ private:
     // Gives back the memory of the page picture and of its bitmap.
     void ReleasePageMemory();
 
-    Ui::TPrintPreviewWnd *ui;
+    std::unique_ptr<Ui::TPrintPreviewWnd> ui;
     QWidget *FImageHolder = nullptr;
     TPageImage *FImage = nullptr;
     std::unique_ptr<QPainter> FPagePainter;

@@ -17,10 +17,7 @@ TPrintResultsFrame::TPrintResultsFrame(QWidget *parent)
     connect(ui->BPrint, &QPushButton::clicked, this, &TPrintResultsFrame::BPrintClick);
 }
 
-TPrintResultsFrame::~TPrintResultsFrame()
-{
-    delete ui;
-}
+TPrintResultsFrame::~TPrintResultsFrame() = default;
 
 void TPrintResultsFrame::SetEnabled(bool Value)
 {

@@ -35,7 +35,7 @@ public:
     QList<QByteArray> Script;
 
     // The frame's controls: the embedding frame moves and resizes the buttons.
-    Ui::TPrintResultsFrame *controls() const { return ui; }
+    Ui::TPrintResultsFrame *controls() const { return ui.get(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -51,7 +51,7 @@ private:
     void ShowingErrors(Action action);
     TPrintPreviewWnd &previewWindow();
 
-    Ui::TPrintResultsFrame *ui;
+    std::unique_ptr<Ui::TPrintResultsFrame> ui;
     TPrintPreviewWnd *FPreviewWnd = nullptr;
     std::unique_ptr<TPrintPreviewWnd> FOwnPreviewWnd;
 };

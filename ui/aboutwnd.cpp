@@ -25,10 +25,7 @@ TAboutWnd::TAboutWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TAboutWnd)
     ui->LTitle->setText(QStringLiteral("Zelvano Kalkulatory 2025"));
 }
 
-TAboutWnd::~TAboutWnd()
-{
-    delete ui;
-}
+TAboutWnd::~TAboutWnd() = default;
 
 void TAboutWnd::BCloseClick()
 {

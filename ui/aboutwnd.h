@@ -2,6 +2,8 @@
 
 #include "baseform.h"
 
+#include <memory>
+
 class TLicenceWnd;
 
 namespace Ui {
@@ -18,7 +20,7 @@ public:
     ~TAboutWnd() override;
 
     // The window's controls, for tests.
-    Ui::TAboutWnd *controls() const { return ui; }
+    Ui::TAboutWnd *controls() const { return ui.get(); }
     // The window "Licencja..." opens (borrowed); without one the button does nothing.
     void setLicenceWindow(TLicenceWnd *window) { FLicenceWnd = window; }
 
@@ -28,6 +30,6 @@ protected slots:
     void BLicenceClick();
 
 private:
-    Ui::TAboutWnd *ui;
+    std::unique_ptr<Ui::TAboutWnd> ui;
     TLicenceWnd *FLicenceWnd = nullptr;
 };

@@ -16,10 +16,7 @@ TGoOnlineFrame::TGoOnlineFrame(QWidget *parent) : QWidget(parent), ui(new Ui::TG
     connect(ui->LLink, &TLinkLabel::clicked, this, &TGoOnlineFrame::LLinkClick);
 }
 
-TGoOnlineFrame::~TGoOnlineFrame()
-{
-    delete ui;
-}
+TGoOnlineFrame::~TGoOnlineFrame() = default;
 
 QString TGoOnlineFrame::OnlineAddress() const
 {

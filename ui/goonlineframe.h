@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class TGoOnlineFrame;
@@ -23,11 +24,11 @@ public:
     quint8 CalcType = 0;
 
     // The frame's controls, for tests.
-    Ui::TGoOnlineFrame *controls() const { return ui; }
+    Ui::TGoOnlineFrame *controls() const { return ui.get(); }
 
 protected slots:
     void LLinkClick();
 
 private:
-    Ui::TGoOnlineFrame *ui;
+    std::unique_ptr<Ui::TGoOnlineFrame> ui;
 };

@@ -48,10 +48,7 @@ TLicenceWnd::TLicenceWnd(QWidget *Owner) : TBaseForm(Owner), ui(new Ui::TLicence
     connect(ui->BOK, &QPushButton::clicked, this, &TLicenceWnd::BOKClick);
 }
 
-TLicenceWnd::~TLicenceWnd()
-{
-    delete ui;
-}
+TLicenceWnd::~TLicenceWnd() = default;
 
 void TLicenceWnd::showEvent(QShowEvent *event)
 {

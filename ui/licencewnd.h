@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QShowEvent;
 
@@ -21,7 +22,7 @@ public:
     ~TLicenceWnd() override;
 
     // The window's controls, for tests.
-    Ui::TLicenceWnd *controls() const { return ui; }
+    Ui::TLicenceWnd *controls() const { return ui.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -31,7 +32,7 @@ protected slots:
     void BOKClick();
 
 private:
-    Ui::TLicenceWnd *ui;
+    std::unique_ptr<Ui::TLicenceWnd> ui;
 };
 
 // Text of a memo file: a byte-order mark selects UTF-8 or UTF-16, otherwise the bytes are

@@ -60,10 +60,7 @@ TUnitsConverterFrame::TUnitsConverterFrame(QWidget *parent)
             [this] { DstUnitSelected(ui->DstUnitFrame); });
 }
 
-TUnitsConverterFrame::~TUnitsConverterFrame()
-{
-    delete ui;
-}
+TUnitsConverterFrame::~TUnitsConverterFrame() = default;
 
 void TUnitsConverterFrame::setup(TUnitsConverter *converter, const QString &defaultSrcSysId,
                                  const QString &defaultDstSysId, const QString &docTitle)

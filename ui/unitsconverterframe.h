@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QKeyEvent;
 class TUnitsDictionaryFrame;
@@ -37,7 +38,7 @@ public:
     virtual void InitConverter();
 
     // The frame's controls, for its owner's layout and for tests.
-    Ui::TUnitsConverterFrame *controls() const { return ui; }
+    Ui::TUnitsConverterFrame *controls() const { return ui.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,7 +58,7 @@ private:
     // A result that no longer belongs to the value and units shown: zero, and no report to print.
     void ClearResult();
 
-    Ui::TUnitsConverterFrame *ui;
+    std::unique_ptr<Ui::TUnitsConverterFrame> ui;
     Unitsconverter::TUnitsConverter *Converter = nullptr; // borrowed
     QString DocTitle;
     QString DefaultSrcSysId;

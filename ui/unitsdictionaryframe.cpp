@@ -111,10 +111,7 @@ TUnitsDictionaryFrame::TUnitsDictionaryFrame(QWidget *parent)
     connect(ui->CBUnits, &QComboBox::currentIndexChanged, this, [this] { UnitChosen(ui->CBUnits); });
 }
 
-TUnitsDictionaryFrame::~TUnitsDictionaryFrame()
-{
-    delete ui;
-}
+TUnitsDictionaryFrame::~TUnitsDictionaryFrame() = default;
 
 TUnit *TUnitsDictionaryFrame::GetSelectedUnit() const
 {

@@ -3,6 +3,7 @@
 #include "unitsconverter.h"
 
 #include <QWidget>
+#include <memory>
 
 class QResizeEvent;
 
@@ -29,7 +30,7 @@ public:
     Unitsconverter::TUnitsList *Units = nullptr; // borrowed
 
     // The frame's controls, for its owner's layout and for tests.
-    Ui::TUnitsDictionaryFrame *controls() const { return ui; }
+    Ui::TUnitsDictionaryFrame *controls() const { return ui.get(); }
 
 signals:
     // The user picked Unit from the list; choices made by the program are not reported.
@@ -42,5 +43,5 @@ protected slots:
     void CBUnitsSelect(int Index);
 
 private:
-    Ui::TUnitsDictionaryFrame *ui;
+    std::unique_ptr<Ui::TUnitsDictionaryFrame> ui;
 };
