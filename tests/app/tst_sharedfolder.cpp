@@ -43,6 +43,16 @@ QProcessEnvironment ProgramEnvironment()
     return environment;
 }
 
+// The program's environment under strace: a sanitizer build's leak check cannot run traced.
+QProcessEnvironment TracedEnvironment()
+{
+    QProcessEnvironment environment = ProgramEnvironment();
+    const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       options + (options.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    return environment;
+}
+
 // Runs a system tool, its output kept out of the test's.
 int Execute(const QString &program, const QStringList &arguments)
 {
@@ -401,7 +411,7 @@ void TestSharedFolder::writesNothingByNameInTheTargetFolder()
 
     const QString log = root.path() + QStringLiteral("/strace.log");
     QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment());
+    process.setProcessEnvironment(TracedEnvironment());
     process.start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"),
                                       QStringLiteral("-s"), QStringLiteral("4096"), QStringLiteral("-e"),
                                       QStringLiteral("trace=%file,%desc"), QStringLiteral("-o"), log, Program()}
@@ -440,7 +450,7 @@ void TestSharedFolder::signalWhileTheTemporaryNameExistsRemovesIt()
     QVERIFY(WriteAll(report, "an earlier report"));
 
     QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment());
+    process.setProcessEnvironment(TracedEnvironment());
     process.start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
                                       QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=linkat"),
                                       QStringLiteral("-e"), QStringLiteral("inject=linkat:delay_exit=3000000"),
