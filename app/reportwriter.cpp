@@ -26,8 +26,8 @@ void LoadRenderer()
 {
     try {
         InitFamilyLibrary(TFamilyLibrary::DocRender, FamilyLibraryPath(TFamilyLibrary::DocRender));
-    } catch (const std::exception &) {
-        throw Exception(LibraryLoadErrorMessage(TFamilyLibrary::DocRender));
+    } catch (const std::exception &error) {
+        throw Exception(LibraryLoadErrorMessage(TFamilyLibrary::DocRender, &error));
     }
 }
 

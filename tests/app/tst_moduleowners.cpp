@@ -105,7 +105,7 @@ void TestModuleOwners::Change(const QString &change, const QString &caseRoot) co
 
 void TestModuleOwners::refusesWhatOthersCanChange_data()
 {
-    QTest::addColumn<QString>("run");        // "command": "1 l ml"; "window": the program alone; "probe": loaderprobe
+    QTest::addColumn<QString>("run"); // "command": "1 l ml"; "markup": "1 l ml --markup"; "window": the program alone; "probe": loaderprobe
     QTest::addColumn<QString>("needs");      // "": anyone; "root"; "other": another user made with useradd
     QTest::addColumn<QStringList>("app");    // files in the program's folder besides the program
     QTest::addColumn<QStringList>("shared");
@@ -150,6 +150,10 @@ void TestModuleOwners::refusesWhatOthersCanChange_data()
     QTest::newRow("another user's Shared, command line")
         << "command" << "other" << none << QStringList{"strconv.so=marker"} << QStringList{"Shared owner other"} << 1
         << "" << LoaderMessage("strconv.so") + " Folder %C/Shared należy do innego użytkownika (%U).\n";
+    // The report's renderer is loaded only when a report is asked for, and told the same way.
+    QTest::newRow("Shared 1777, a report on the command line")
+        << "markup" << "" << strconv << QStringList{"docrender.so"} << QStringList{"Shared mode 1777"} << 1 << ""
+        << LoaderMessage("docrender.so") + " Folder %C/Shared jest zapisywalny dla innych użytkowników.\n";
     QTest::newRow("another user's module in the program folder")
         << "probe" << "other" << all << none << QStringList{"app/geometrics.so owner other"} << 0
         << "message: " + LoaderMessage("geometrics.so")
@@ -235,7 +239,11 @@ void TestModuleOwners::refusesWhatOthersCanChange()
         environment.insert(QStringLiteral("LD_LIBRARY_PATH"), FBin);
     else
         environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-    const QStringList arguments = run == QLatin1String("command") ? QStringList{"1", "l", "ml"} : QStringList{};
+    QStringList arguments;
+    if (run == QLatin1String("command") || run == QLatin1String("markup"))
+        arguments = {"1", "l", "ml"};
+    if (run == QLatin1String("markup"))
+        arguments << QStringLiteral("--markup");
     const TWatchedRun result = RunWatched(appFolder + QStringLiteral("/kalkulator-objetosci"), arguments, environment,
                                           FRoot.path(), FRoot.filePath(QStringLiteral("loaded.txt")));
 
