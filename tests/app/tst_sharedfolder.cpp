@@ -244,6 +244,36 @@ pid_t TracedChild(qint64 tracer)
     return pid_t(QString::fromLatin1(children.readAll()).section(u' ', 0, 0).toInt());
 }
 
+// Starts the program writing report (which exists) under strace, which holds it for 3 s right after
+// it gives the new file a second name beside report. Returns that name; "-" when none appeared, an
+// empty string when there is no strace.
+QString StartHeldAtSecondName(QProcess &process, const QString &report)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return {};
+    const QString folder = QFileInfo(report).path();
+    process.setProcessEnvironment(TracedEnvironment());
+    process.start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                                      QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=linkat"),
+                                      QStringLiteral("-e"), QStringLiteral("inject=linkat:delay_exit=3000000"),
+                                      Program()}
+                          + ReportArguments(report));
+    if (!process.waitForStarted())
+        return QStringLiteral("-");
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() == QProcess::Running && waited.elapsed() < 60000) {
+        QStringList entries = Entries(folder);
+        entries.removeAll(QFileInfo(report).fileName());
+        if (!entries.isEmpty())
+            return entries.constFirst();
+        process.waitForFinished(1);
+        QThread::usleep(500);
+    }
+    return QStringLiteral("-");
+}
+
 } // namespace
 
 class TestSharedFolder : public QObject
@@ -259,6 +289,7 @@ private slots:
     void writesNothingByNameInTheTargetFolder();
     void signalWhileTheTemporaryNameExistsRemovesIt_data();
     void signalWhileTheTemporaryNameExistsRemovesIt();
+    void swappedTemporaryNameNeverReplacesTheTarget();
 
 private:
     std::unique_ptr<TLocalUsers> FUsers;
@@ -441,39 +472,48 @@ void TestSharedFolder::signalWhileTheTemporaryNameExistsRemovesIt()
 {
     QFETCH(int, signal);
 
-    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
-        QSKIP("no strace here (Debian package strace)");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString report = folder.filePath(QStringLiteral("report.pdf"));
     QVERIFY(WriteAll(report, "an earlier report"));
 
     QProcess process;
-    process.setProcessEnvironment(TracedEnvironment());
-    process.start(strace, QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                                      QStringLiteral("/dev/null"), QStringLiteral("-e"), QStringLiteral("trace=linkat"),
-                                      QStringLiteral("-e"), QStringLiteral("inject=linkat:delay_exit=3000000"),
-                                      Program()}
-                          + ReportArguments(report));
-    QVERIFY(process.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    bool named = false;
-    while (!named && process.state() == QProcess::Running && waited.elapsed() < 60000) {
-        named = Entries(folder.path()).size() > 1;
-        if (!named) {
-            process.waitForFinished(1);
-            QThread::usleep(500);
-        }
-    }
-    QVERIFY2(named, "the program never gave the new file a second name");
+    const QString second = StartHeldAtSecondName(process, report);
+    if (second.isEmpty())
+        QSKIP("no strace here (Debian package strace)");
+    QVERIFY2(second != QLatin1String("-"), "the program never gave the new file a second name");
     const pid_t program = TracedChild(process.processId());
     QVERIFY(program > 0);
     QCOMPARE(::kill(program, signal), 0);
     QVERIFY(process.waitForFinished(60000));
 
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("report.pdf")});
+    QCOMPARE(ReadAll(report), QByteArray("an earlier report"));
+}
+
+// Where others may rename entries (a folder a group shares), the second name can be given to their
+// file while the program holds it: that file never takes the target's place.
+void TestSharedFolder::swappedTemporaryNameNeverReplacesTheTarget()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir folder(root.filePath(QStringLiteral("out")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString report = folder.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(WriteAll(report, "an earlier report"));
+    const QString planted = root.filePath(QStringLiteral("planted"));
+    QVERIFY(WriteAll(planted, "someone else's file"));
+
+    QProcess process;
+    const QString second = StartHeldAtSecondName(process, report);
+    if (second.isEmpty())
+        QSKIP("no strace here (Debian package strace)");
+    QVERIFY2(second != QLatin1String("-"), "the program never gave the new file a second name");
+    QCOMPARE(::rename(QFile::encodeName(planted).constData(), QFile::encodeName(folder.filePath(second)).constData()), 0);
+    QVERIFY(process.waitForFinished(60000));
+
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(process.readAllStandardError().contains("został podmieniony"), "the swap is not told");
     QCOMPARE(ReadAll(report), QByteArray("an earlier report"));
 }
 
