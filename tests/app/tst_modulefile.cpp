@@ -274,6 +274,10 @@ void TestModuleFile::judgesTheFile_data()
     ::chmod(QFile::encodeName(folder + "stickyabove").constData(), 01777);
     QTest::newRow("under a sticky folder above that root owns, as /tmp")
         << belowSticky << "Loadable" << Needing("root", true);
+    // Whoever may add a link there chooses where it leads, sticky bit or not.
+    QFile::link(folder + "good/geometrics.so", folder + "stickyabove/link.so");
+    QTest::newRow("a link in a sticky folder that root owns")
+        << folder + "stickyabove/link.so" << "FolderWritableByOthers" << Needing("root", true);
     const QString belowOthersSticky = Write("stickyothers/below/geometrics.so", FModule);
     ::chmod(QFile::encodeName(folder + "stickyothers").constData(), 01777);
     QTest::newRow("under a sticky folder above that another user owns")
