@@ -173,6 +173,10 @@ void TestModuleOwners::refusesWhatOthersCanChange_data()
         << "command" << "" << QStringList{"strconv.so", "platforms/libqoffscreen.so=marker"} << none
         << QStringList{"app/platforms mode 0777"} << 1 << ""
         << "Folder %C/app/platforms jest zapisywalny dla innych użytkowników.\n" + CoreMessage;
+    QTest::newRow("a library beside the program writable by a group of several users")
+        << "command" << "root" << QStringList{"strconv.so", "libjansson.so.4=marker"} << none
+        << QStringList{"app/libjansson.so.4 group users", "app/libjansson.so.4 mode 0664"} << 1 << ""
+        << "Plik %C/app/libjansson.so.4 jest zapisywalny dla innych użytkowników (grupa users).\n" + CoreMessage;
     QTest::newRow("program folder writable by a group of several users")
         << "command" << "root" << strconv << none << QStringList{"app group users", "app mode 0775"} << 1 << ""
         << "Folder %C/app jest zapisywalny dla innych użytkowników (grupa users).\n" + CoreMessage;
