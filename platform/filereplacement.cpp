@@ -297,14 +297,18 @@ TFileReplacement::TPrivate::TEntry TFileReplacement::TPrivate::Examine(struct st
 void TFileReplacement::TPrivate::CreateContentFile(mode_t mode)
 {
 #if defined(O_TMPFILE)
-    // A file with no name: nothing is left behind whatever ends the program.
-    FFile = ::openat(FFolder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    FUnnamed = FFile >= 0;
-    const bool unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
-    if (FFile < 0 && !unsupported) {
-        if (errno == ENOSPC || errno == EDQUOT)
-            Fail(InterruptedText);
-        Fail(UnwritableFolderText(FFolderPath));
+    // A file with no name: nothing is left behind whatever ends the program. Without /proc an
+    // ordinary user could not give it a name later (linking a descriptor itself needs privilege on
+    // older kernels), so a named file is made there instead.
+    if (::faccessat(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0) {
+        FFile = ::openat(FFolder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        FUnnamed = FFile >= 0;
+        const bool unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+        if (FFile < 0 && !unsupported) {
+            if (errno == ENOSPC || errno == EDQUOT)
+                Fail(InterruptedText);
+            Fail(UnwritableFolderText(FFolderPath));
+        }
     }
 #endif
     for (int attempt = 0; FFile < 0 && attempt < 100; ++attempt) {
@@ -333,7 +337,7 @@ bool TFileReplacement::TPrivate::LinkContentAs(const QByteArray &name) const
         return true;
     if (errno != ENOENT)
         return false;
-    // No /proc: a privileged process may still link the descriptor itself.
+    // /proc gone since the file was made: a privileged process may still link the descriptor itself.
     return ::linkat(FFile, "", FFolder, name.constData(), AT_EMPTY_PATH) == 0;
 }
 
