@@ -30,6 +30,7 @@ for t in "${targets[@]}"; do
     if ! (cd "$bin" && "./$name" -max_total_time="$seconds" -runs="$runs" -max_len="$max_len" -timeout=10 \
             -rss_limit_mb=4096 -print_final_stats=1 "$corpus" >"$log" 2>&1); then
         tail -n 40 "$log"
+        rm -rf "$corpus" "$log"
         echo "$name: fuzzing znalazł błąd; wejście, które go wywołuje, jest w $bin (crash-*, timeout-*, oom-*)." >&2
         exit 1
     fi
