@@ -203,7 +203,9 @@ void TestUnitsConverterFrame::refusesNonPositiveValue()
     QCOMPARE(message, QStringLiteral("Należy podać prawidłową dodatnią wartość źródłową."));
     QCOMPARE(FFrame->controls()->ESrcValue->text(), source);
     ExpectNoResult();
+    // Back in the field with its whole text selected, so that typing replaces it.
     QCOMPARE(FFrame->focusWidget(), FFrame->controls()->ESrcValue);
+    QCOMPARE(FFrame->controls()->ESrcValue->selectedText(), source);
 }
 
 void TestUnitsConverterFrame::letsBadDigitGroupEscapeUnchanged()
