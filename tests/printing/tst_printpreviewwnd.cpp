@@ -436,9 +436,13 @@ void TestPrintPreviewWnd::closingGivesPageMemoryBackAndNextShowStartsSmall()
     preview.Window.DoSelectScale();
     QCOMPARE(preview.Window.Image()->size(), QSize(A4ScreenWidth * 5, A4ScreenHeight * 5));
     // At a high pixel ratio the picture is drawn coarser to fit the budget, but at no less than one
-    // device pixel a pixel.
-    QVERIFY(preview.Window.Image()->Canvas().devicePixelRatio() >= std::min(preview.Window.devicePixelRatioF(), 1.0));
+    // device pixel a pixel, and as sharp as the budget allows: an eighth more would not fit.
+    const qreal density = preview.Window.Image()->Canvas().devicePixelRatio();
+    const auto bytesAt = [](qreal d) { return qint64{qCeil(A4ScreenWidth * 5 * d)} * qCeil(A4ScreenHeight * 5 * d) * 4; };
+    QVERIFY(density >= std::min(preview.Window.devicePixelRatioF(), 1.0));
     QVERIFY(preview.Window.Image()->Canvas().sizeInBytes() <= PictureBudget);
+    if (density < preview.Window.devicePixelRatioF())
+        QVERIFY2(bytesAt(density + 0.125) > PictureBudget, qPrintable(QString::number(density)));
     preview.Window.hide();
     QVERIFY(preview.Window.Image()->Canvas().isNull());
 
