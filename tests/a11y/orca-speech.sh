@@ -5,10 +5,11 @@
 # Usage: orca-speech.sh [PROGRAM] [--walk]; PROGRAM defaults to $KALK_PROGRAM, then to the installed
 # kalkulator-objetosci. Exit code 77 (skipped) when Orca, xdotool, the bus or the display is missing.
 set -euo pipefail
-program=${1:-${KALK_PROGRAM:-$(command -v kalkulator-objetosci || true)}}
+program=${KALK_PROGRAM:-$(command -v kalkulator-objetosci || true)}
+if [ $# -gt 0 ] && [ "$1" != --walk ]; then program=$1; shift; fi
 [ -n "$program" ] || { echo "Podaj program: orca-speech.sh PROGRAM" >&2; exit 2; }
 program=$(realpath -s "$program")
-shift || true
+[ -x "$program" ] || { echo "Nie ma takiego programu: $program" >&2; exit 2; }
 listener="$(dirname "$(realpath "$0")")/orca_speech.py"
 
 for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/orca; do

@@ -196,6 +196,15 @@ def start_orca(work):
     return orca, log
 
 
+def stop_orca(orca):
+    orca.terminate()
+    try:
+        orca.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+        orca.wait()
+
+
 def check(program, work):
     orca, log = start_orca(work)
     proc = subprocess.Popen([program])
@@ -218,12 +227,7 @@ def check(program, work):
     finally:
         proc.kill()
         proc.wait()
-        orca.terminate()
-        try:
-            orca.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-            orca.wait()
+        stop_orca(orca)
     if failed:
         print("Orca nie powiedziała tego, co trzeba, w %d z %d kroków." % (len(failed), len(STEPS)), flush=True)
     return 1 if failed else 0
@@ -248,8 +252,7 @@ def walk(program, work):
     finally:
         proc.kill()
         proc.wait()
-        orca.terminate()
-        orca.wait(timeout=20)
+        stop_orca(orca)
         if manager:
             manager.terminate()
             manager.wait()
