@@ -214,7 +214,8 @@ def check(program, work):
         for number, (what, keys, pattern) in enumerate(STEPS):
             log.quiet() if number else None
             log.read()
-            since = len(log.lines)
+            # At start Orca may have spoken the focused window before this reads its log.
+            since = len(log.lines) if number else 0
             began = time.monotonic()
             press(keys)
             said = log.wait_for(pattern, since, START_SECONDS if number == 0 else STEP_SECONDS)
