@@ -1,6 +1,7 @@
 #include "printpreviewform.h"
 #include "ui_printpreviewform.h"
 
+#include "comboboxaccessible.h"
 #include "docrenderer.h"
 #include "fixedcolours.h"
 #include "geometricslib.h"
@@ -122,7 +123,8 @@ TPrintPreviewWnd::TPrintPreviewWnd(QWidget *parent)
 
     ui->CBScale->setCompleter(nullptr);
     SetFixedColour(ui->CBScale, QPalette::Text, FixedColours::Navy);
-    // The typed scale is what takes the focus; it says what it is.
+    // The box and its typed scale, which takes the focus, say what they are.
+    NameEditableComboBox(ui->CBScale);
     ui->CBScale->lineEdit()->setAccessibleName(ui->CBScale->accessibleName());
     ui->CBScale->lineEdit()->installEventFilter(this);
     // Only Enter applies typed text: leaving the box must not pick the entry that matches it.

@@ -757,6 +757,14 @@ void TestPrintPreviewWnd::controlsAreNamedForScreenReaders()
         QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QString::fromUtf8(name));
         QCOMPARE(button->toolTip(), QString::fromUtf8(name));
     }
+    // The scale box is named by what it is for, its scale being its value (Qt on Linux would name it
+    // by its text).
+    QAccessibleInterface *scale = QAccessible::queryAccessibleInterface(c.CBScale);
+    QCOMPARE(scale->role(), QAccessible::ComboBox);
+    QCOMPARE(scale->text(QAccessible::Name), QStringLiteral("Skala"));
+    QCOMPARE(scale->text(QAccessible::Value), QStringLiteral("100%"));
+    QVERIFY(scale->state().editable);
+    QCOMPARE(scale->focusChild()->object(), c.CBScale->lineEdit());
     // The page picture is named after the page it shows.
     QAccessibleInterface *page = QAccessible::queryAccessibleInterface(preview.Window.Image());
     QCOMPARE(page->role(), QAccessible::Graphic);
