@@ -4,18 +4,9 @@
 # and checks that none of its files remain. Needs root (it installs and removes packages).
 # Usage: scripts/check-package.sh [OUTPUT_DIR]   (default: /tmp/kalkulator-objetosci-package)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export DEBIAN_FRONTEND=noninteractive
-
-fail() { echo "check-package: $*" >&2; exit 1; }
-step() { echo "== $* (${SECONDS}s)"; }
-
-[ "$(id -u)" -eq 0 ] || fail "uruchom jako root: pakiet jest instalowany i usuwany."
-package=kalkulator-objetosci
+. "$(dirname "$0")/package-common.sh" "pakiet jest instalowany i usuwany."
 app_id=pl.zelvano.KalkulatorObjetosci
-out=${1:-/tmp/kalkulator-objetosci-package}
-# Other sessions may be installing packages at the same time: wait for their lock.
-apt=(apt-get -o DPkg::Lock::Timeout=900)
+out=${1:-$package_dir}
 
 step "Packaging tools and build dependencies"
 "${apt[@]}" update -qq >/dev/null || fail "apt-get update nie powiodło się."

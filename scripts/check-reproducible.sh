@@ -5,16 +5,8 @@
 # what differs. Needs root (it installs packages).
 # Usage: scripts/check-reproducible.sh [FIRST_BUILD_DIR]   (default: check-package.sh's, /tmp/kalkulator-objetosci-package)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export DEBIAN_FRONTEND=noninteractive
-
-fail() { echo "check-reproducible: $*" >&2; exit 1; }
-step() { echo "== $* (${SECONDS}s)"; }
-
-[ "$(id -u)" -eq 0 ] || fail "uruchom jako root: brakujące pakiety są instalowane."
-package=kalkulator-objetosci
-first=${1:-/tmp/kalkulator-objetosci-package}
-apt=(apt-get -o DPkg::Lock::Timeout=900)
+. "$(dirname "$0")/package-common.sh" "brakujące pakiety są instalowane."
+first=${1:-$package_dir}
 version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
 debs=("${package}_${version}_${arch}.deb" "${package}-dbgsym_${version}_${arch}.deb")

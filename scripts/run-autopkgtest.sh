@@ -4,16 +4,8 @@
 # Needs root (autopkgtest installs the package and what its tests need).
 # Usage: scripts/run-autopkgtest.sh [BUILD_DIR]   (default: check-package.sh's, /tmp/kalkulator-objetosci-package)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-export DEBIAN_FRONTEND=noninteractive
-
-fail() { echo "run-autopkgtest: $*" >&2; exit 1; }
-step() { echo "== $* (${SECONDS}s)"; }
-
-[ "$(id -u)" -eq 0 ] || fail "uruchom jako root: pakiet jest instalowany i usuwany."
-package=kalkulator-objetosci
-built=${1:-/tmp/kalkulator-objetosci-package}
-apt=(apt-get -o DPkg::Lock::Timeout=900)
+. "$(dirname "$0")/package-common.sh" "pakiet jest instalowany i usuwany."
+built=${1:-$package_dir}
 deb="$built/${package}_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "brak $deb: najpierw scripts/check-package.sh."
 command -v autopkgtest >/dev/null || "${apt[@]}" install -y -qq --no-install-recommends autopkgtest >/dev/null \

@@ -105,7 +105,8 @@ void TestModuleOwners::Change(const QString &change, const QString &caseRoot) co
 
 void TestModuleOwners::refusesWhatOthersCanChange_data()
 {
-    QTest::addColumn<QString>("run"); // "command": "1 l ml"; "markup": "1 l ml --markup"; "window": the program alone; "probe": loaderprobe
+    // run: "command": "1 l ml"; "markup": "1 l ml --markup"; "window": the program alone; "probe": loaderprobe
+    QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("needs");      // "": anyone; "root"; "other": another user made with useradd
     QTest::addColumn<QStringList>("app");    // files in the program's folder besides the program
     QTest::addColumn<QStringList>("shared");
